@@ -3,32 +3,75 @@
 
 #include "app/SplashScreen.h"
 #include "app/local_address.h"
-#include "data/database.h"
+#include "checkout/checkout.h"
+#include "checkout/clacul_comptoir.h"
+#include "checkout/uF_remise_comptoir_codebarre.h"
+#include "checkout/validation.h"
 #include "platform/disk_serial.h"
-#include "platform/display_format.h"
 #include "platform/error_report.h"
 #include "platform/key_preview.h"
 #include "platform/message_box.h"
+#include "platform/translator.h"
 #include "printing/choix_etat_impriment.h"
+#include "printing/receipt_report.h"
 #include "users/password.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
+#include <QTime>
+#include <QValidator>
 
 namespace {
+
 const QString windowCaption = QStringLiteral("<TALVO>  Orvane, logiciels de gestion — assistance : 023 00 00 00");
-const QString quitQuestion = QStringLiteral("Voulez vous Quitte le programme Orvane <Voderez az Orezirized>");
 const char *const statusPanelTexts[8]
     = { "Utilisateur", "", "Poste de Travail ", "SERVEUR", "Dossier de Travail", "", "Adrese IP", "" };
+const QString basketSumFormat = QStringLiteral("0.00");
+
+// What the language switch translates in this window.
+QStringList translatedProperties()
+{
+    QStringList paths { QStringLiteral(".Caption") };
+    for (const char *name : { "cxButton1", "cxButton2", "cxButton4", "SpeedButton2", "Label111", "Label2", "Label25",
+             "Label4", "cxGridDBTableView3Column1", "cxGridDBTableView3DAT_VENT", "cxGridDBTableView3MONTANT_VERSMENT",
+             "cxGridDBTableView3MONT_BON", "cxGridDBTableView3NUM_VENT", "cxGridDBTableView5Column1",
+             "cxGridDBTableView5Column2", "cxGridDBTableView5DESIGNATION", "cxGridDBTableView5PRIX",
+             "cxGridDBTableView5QTT" })
+        paths.append(QString::fromLatin1(name) + QStringLiteral(".Caption"));
+    for (const char *view : { "cxGridDBTableView3", "cxGridDBTableView5" }) {
+        for (const char *prompt : { ".FilterRow.InfoText", ".FindPanel.InfoText", ".NewItemRow.InfoText" })
+            paths.append(QString::fromLatin1(view) + QString::fromLatin1(prompt));
+    }
+    paths << QStringLiteral("cxGrid5.LockedStateImageOptions.Text") << QStringLiteral("cxGrid7.LockedStateImageOptions.Text")
+          << QStringLiteral("dxStatusBar1Panel1.Text") << QStringLiteral("dxStatusBar1Panel3.Text")
+          << QStringLiteral("dxStatusBar1Panel5.Text");
+    return paths;
+}
+
+// Letters typed into the barcode box are turned into capitals.
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TFliste_vent_comptoir_codebarre>())
+    , m_checkout(new Checkout(m_session, this))
+    , m_receipt(new ReceiptReport(ReceiptReport::Source::Checkout, this))
 {
     ui->setupUi(this);
     setWindowTitle(windowCaption);
@@ -42,8 +85,9 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     totalFont.setPointSize(30);
     totalFont.setBold(true);
     ui->cxCurrencyEdit8->setFont(totalFont);
-    setUpBasket();
+    setUpCheckout();
     setUpReceipt();
+    Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
 
     Timer1.setSingleShot(true);
     Timer1.setInterval(50);
@@ -53,9 +97,18 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     connect(ui->cxButton4, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton4Click));
     connect(ui->cxButton7, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton7Click));
     connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton5Click));
+    // Ticking a box takes effect at once; only "Ok" stores the options.
+    AfterValidationOptions &options = m_session.options;
+    connect(ui->cxCheckBox1, &QCheckBox::toggled, this, [&options](bool on) { options.discountWindow = on; });
+    connect(ui->cxCheckBox3, &QCheckBox::toggled, this, [&options](bool on) { options.printAfterValidation = on; });
+    connect(ui->cxCheckBox2, &QCheckBox::toggled, this, [&options](bool on) { options.printPreview = on; });
     new KeyPreview(this, [this](QKeyEvent *event) { FormKeyDown(event); });
 
-    m_dataModule = std::make_unique<TDataModule1>([this](const QString &text) { statusPanel(6)->setText(text); });
+    m_dataModule = std::make_unique<TDataModule1>([this](const QString &text) {
+        m_session.workingFolder = text;
+        showSession();
+    });
+    showSession();
 }
 
 TFliste_vent_comptoir_codebarre::~TFliste_vent_comptoir_codebarre() = default;
@@ -78,10 +131,28 @@ QLabel *TFliste_vent_comptoir_codebarre::statusPanel(int number) const
     return m_statusPanels.at(number - 1);
 }
 
+// Everything the window shows of the session, written from it.
+void TFliste_vent_comptoir_codebarre::showSession()
+{
+    ui->Label1->setText(m_session.userKey);
+    ui->Label3->setText(QString::number(m_session.lastTicketNumber));
+    statusPanel(2)->setText(m_session.userName);
+    statusPanel(6)->setText(m_session.workingFolder);
+    statusPanel(8)->setText(m_session.localAddress);
+    ui->cxCheckBox1->setChecked(m_session.options.discountWindow);
+    ui->cxCheckBox3->setChecked(m_session.options.printAfterValidation);
+    ui->cxCheckBox2->setChecked(m_session.options.printPreview);
+    // Enabled for the administrator; nothing disables them again during the run.
+    if (m_session.isAdministrator()) {
+        for (QWidget *button : { ui->cxButton6, ui->cxButton9, ui->cxButton10, ui->cxButton11, ui->cxButton12 })
+            button->setEnabled(true);
+    }
+}
+
 void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
 {
     // 1. The station identifier: the first physical disk's serial number.
-    m_stationIdentifier
+    m_session.stationIdentifier
         = options.stationIdentifier.isEmpty() ? DiskSerialReader().stationIdentifier() : options.stationIdentifier;
 
     // 2. The splash, shown alone for a while; nothing else happens meanwhile.
@@ -96,7 +167,8 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
     guarded([&] { m_dataModule->DataModuleCreate(); });
 
     // 5. The local IP address.
-    statusPanel(8)->setText(localIpAddress());
+    m_session.localAddress = localIpAddress();
+    showSession();
 
     // 6. The login opens once the message loop runs.
     Timer1.start();
@@ -105,17 +177,16 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
 void TFliste_vent_comptoir_codebarre::Timer1Timer()
 {
     Timer1.stop();
-    auto *login = new TPassw(*this, this);
-    login->Label7()->setText(statusPanel(4)->text());
-    login->Label9()->setText(statusPanel(6)->text());
+    auto *login = new TPassw(m_session, statusPanel(4)->text(), this);
+    connect(login, &TPassw::loggedIn, this, &TFliste_vent_comptoir_codebarre::showSession);
+    connect(login, &TPassw::closedWithoutLogin, this, &TFliste_vent_comptoir_codebarre::endProgram);
     login->setWindowModality(Qt::ApplicationModal);
     login->show();
 }
 
 void TFliste_vent_comptoir_codebarre::FormShow()
 {
-    Liste_Vente.clear();
-    showBasket(-1);
+    m_checkout->clear();
     ui->cxTextEdit1->setFocus();
 }
 
@@ -123,7 +194,7 @@ void TFliste_vent_comptoir_codebarre::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        guarded([this] { FormShow(); });
     placeSettingsPanel();
 }
 
@@ -139,10 +210,10 @@ void TFliste_vent_comptoir_codebarre::FormKeyDown(QKeyEvent *event)
         ui->cxTextEdit1->setFocus();
         break;
     case Qt::Key_F5:
-        cxButton1Click();
+        guarded([this] { cxButton1Click(); });
         break;
     case Qt::Key_F9:
-        cxButton8Click();
+        guarded([this] { cxButton8Click(); });
         break;
     default:
         break;
@@ -174,7 +245,7 @@ void TFliste_vent_comptoir_codebarre::resizeEvent(QResizeEvent *event)
 
 void TFliste_vent_comptoir_codebarre::cxButton5Click()
 {
-    auto *window = new TETAT_IMPRIMENT(*this, this);
+    auto *window = new TETAT_IMPRIMENT(m_session, this);
     window->exec();
 }
 
@@ -185,23 +256,15 @@ void TFliste_vent_comptoir_codebarre::cxButton4Click()
 
 void TFliste_vent_comptoir_codebarre::cxButton7Click()
 {
-    const auto value
-        = [](const QCheckBox *box) { return box->isChecked() ? QStringLiteral("True") : QStringLiteral("False"); };
-    OptionStore &store = options();
-    store.writeString(OptionKey::discountWindow, value(ui->cxCheckBox1), stationIdentifier(), currentUserKey());
-    store.writeString(OptionKey::printAfterValidation, value(ui->cxCheckBox3), stationIdentifier(), currentUserKey());
-    store.writeString(OptionKey::printPreview, value(ui->cxCheckBox2), stationIdentifier(), currentUserKey());
+    m_session.storeOptions();
     ui->Panel4->hide();
 }
 
 bool TFliste_vent_comptoir_codebarre::FormCloseQuery()
 {
-    MessageBoxes::Box box;
-    box.parent = this;
-    box.icon = QMessageBox::Question;
-    box.text = quitQuestion;
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    return MessageBoxes::show(box) == QMessageBox::Ok;
+    return MessageBoxes::question(this, QMessageBox::Question, QString(),
+        Translator1->GetText(QStringLiteral("Voulez vous Quitte le programme Orvane <Voderez az Orezirized>")),
+        QMessageBox::NoButton);
 }
 
 void TFliste_vent_comptoir_codebarre::closeEvent(QCloseEvent *event)
@@ -214,43 +277,217 @@ void TFliste_vent_comptoir_codebarre::closeEvent(QCloseEvent *event)
     }
 }
 
+// Ends the program without the quit question.
 void TFliste_vent_comptoir_codebarre::endProgram()
 {
     m_ending = true;
     QCoreApplication::exit(0);
 }
 
-QString TFliste_vent_comptoir_codebarre::stationIdentifier() const
+// The basket and its validation
+
+void TFliste_vent_comptoir_codebarre::setUpCheckout()
 {
-    return m_stationIdentifier;
+    ui->cxTextEdit1->setValidator(new UpperCaseValidator(ui->cxTextEdit1));
+    ui->cxCurrencyEdit2->setDisplayFormat(QStringLiteral("0"));
+    ui->cxCurrencyEdit2->setAlignment(Qt::AlignCenter);
+    ui->cxCurrencyEdit8->setReadOnly(true);
+    ui->cxCurrencyEdit8->setDisplayFormat(QStringLiteral(",0.00;,0.00"));
+
+    DataGrid *grid = ui->cxGridDBTableView3;
+    grid->setColumns({
+        { QStringLiteral("cxGridDBTableView3Column3"), QStringLiteral("Code Barre"), QStringLiteral("code_barre") },
+        { QStringLiteral("cxGridDBTableView3Column2"), QStringLiteral("Utilsateur"), QStringLiteral("Utilsa") },
+        { QStringLiteral("cxGridDBTableView3Column1"), QStringLiteral("N°  poste"), QStringLiteral("ID_POSTE") },
+        { QStringLiteral("cxGridDBTableView3NUM_VENT"), QStringLiteral("Vente n°"), QStringLiteral("N_vent") },
+        { QStringLiteral("cxGridDBTableView3DAT_VENT"), QStringLiteral("Date Vente"), QStringLiteral("Date_Vente") },
+        { QStringLiteral("cxGridDBTableView3MONT_BON"), QString(), QStringLiteral("Montant"), basketSumFormat, true },
+        { QStringLiteral("cxGridDBTableView3MONTANT_VERSMENT"), QStringLiteral("Montant"), QStringLiteral("Montant"),
+            basketSumFormat },
+    });
+    grid->setSummaries(
+        { { GridSummary::Count, QString(), QStringLiteral("0"), QStringLiteral("cxGridDBTableView3NUM_VENT") },
+            { GridSummary::Sum, QStringLiteral("Montant"), basketSumFormat,
+                QStringLiteral("cxGridDBTableView3MONTANT_VERSMENT") } },
+        false);
+    grid->sortBy(QStringLiteral("cxGridDBTableView3NUM_VENT"), Qt::DescendingOrder);
+
+    ui->cxGridDBTableView5->setColumns({
+        { QStringLiteral("cxGridDBTableView5Column1"), QStringLiteral("N°"), QStringLiteral("CLE_PRODUIT") },
+        { QStringLiteral("cxGridDBTableView5DESIGNATION"), QStringLiteral("Désignation"), QStringLiteral("DES"),
+            QString(), false, true },
+        { QStringLiteral("cxGridDBTableView5QTT"), QStringLiteral("Qte"), QStringLiteral("QTT"),
+            QStringLiteral("0.00") },
+        { QStringLiteral("cxGridDBTableView5PRIX"), QStringLiteral("Prix"), QStringLiteral("PRIX"),
+            QStringLiteral("0.00") },
+        { QStringLiteral("cxGridDBTableView5Column2"), QStringLiteral("Montant"),
+            QStringLiteral("MONTANT_ARTICLE_APRE_RESTOURNE"), QStringLiteral("0.00") },
+    });
+    ui->cxGridDBTableView5->setSummaries(
+        { { GridSummary::Count, QString(), QStringLiteral("00"), QStringLiteral("cxGridDBTableView5DESIGNATION") },
+            { GridSummary::Sum, QStringLiteral("MONTANT_ARTICLE_APRE_RESTOURNE"), QStringLiteral("0.00"),
+                QStringLiteral("cxGridDBTableView5Column2") } },
+        true);
+
+    connect(m_checkout, &Checkout::basketChanged, this, &TFliste_vent_comptoir_codebarre::showBasket);
+    connect(m_checkout, &Checkout::linesChanged, this, &TFliste_vent_comptoir_codebarre::showLines);
+    connect(ui->cxTextEdit1, &QLineEdit::returnPressed, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxTextEdit1KeyPress));
+    connect(ui->cxCurrencyEdit2, &QLineEdit::returnPressed, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxCurrencyEdit2KeyPress));
+    connect(grid, &DataGrid::focusedRowChanged, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxGridDBTableView3FocusedRecordChanged));
+    connect(ui->reche_taille, &QToolButton::clicked, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::reche_tailleClick));
+    connect(
+        ui->cxButton14, &QToolButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton14Click));
+    connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton1Click));
+    connect(
+        ui->cxButton23, &QToolButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton23Click));
+
+    // The clock under the basket.
+    const auto showTime = [this] { ui->ElClock1->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); };
+    showTime();
+    connect(&m_clockTick, &QTimer::timeout, this, showTime);
+    m_clockTick.start(1000);
+    showBasket();
 }
 
-QString TFliste_vent_comptoir_codebarre::currentUserKey() const
+void TFliste_vent_comptoir_codebarre::showBasket()
 {
-    return ui->Label1->text();
+    DataGrid *grid = ui->cxGridDBTableView3;
+    const QSignalBlocker quiet(grid);
+    grid->setRows(m_checkout->basket().records());
+    grid->focusRow(m_checkout->focusedRow());
+    ui->cxCurrencyEdit8->setValue(m_checkout->total());
+    ui->cxButton1->setVisible(m_checkout->validationOffered());
 }
 
-void TFliste_vent_comptoir_codebarre::setCurrentUser(const QString &userKey, const QString &userName)
+void TFliste_vent_comptoir_codebarre::showLines()
 {
-    ui->Label1->setText(userKey);
-    statusPanel(2)->setText(userName);
+    ui->cxGridDBTableView5->setRows(m_checkout->lines());
 }
 
-OptionStore &TFliste_vent_comptoir_codebarre::options()
+void TFliste_vent_comptoir_codebarre::cxTextEdit1KeyPress()
 {
-    return m_dataModule->OPTION_CAISSE;
+    const QString code = ui->cxTextEdit1->text();
+    if (code.isEmpty())
+        return;
+    if (m_checkout->addByBarcode(code) == Checkout::Lookup::NotFound)
+        MessageBoxes::warning(this, windowTitle(), Translator1->GetText(QStringLiteral("Ce code barre  n'existe pas")));
+    ui->cxTextEdit1->clear();
+    ui->cxTextEdit1->setFocus();
 }
 
-void TFliste_vent_comptoir_codebarre::setAfterValidationOptions(
-    bool discountWindow, bool printAfterValidation, bool printPreview)
+void TFliste_vent_comptoir_codebarre::cxCurrencyEdit2KeyPress()
 {
-    ui->cxCheckBox1->setChecked(discountWindow);
-    ui->cxCheckBox3->setChecked(printAfterValidation);
-    ui->cxCheckBox2->setChecked(printPreview);
+    const double number = ui->cxCurrencyEdit2->value();
+    if (number == 0)
+        return;
+    switch (m_checkout->addBySaleNumber(qRound(number))) {
+    case Checkout::Lookup::NotFound:
+        MessageBoxes::warning(
+            this, windowTitle(), Translator1->GetText(QStringLiteral("Cette code barre  n'existe pas")));
+        break;
+    case Checkout::Lookup::Added:
+        break;
+    case Checkout::Lookup::AlreadyInBasket:
+    case Checkout::Lookup::Ambiguous:
+        return; // the number stays
+    }
+    ui->cxCurrencyEdit2->setValue(0);
+    ui->cxCurrencyEdit2->setFocus();
 }
 
-void TFliste_vent_comptoir_codebarre::enableAdministratorButtons()
+void TFliste_vent_comptoir_codebarre::cxGridDBTableView3FocusedRecordChanged()
 {
-    for (QWidget *button : { ui->cxButton6, ui->cxButton9, ui->cxButton10, ui->cxButton11, ui->cxButton12 })
-        button->setEnabled(true);
+    m_checkout->focus(ui->cxGridDBTableView3->focusedRow());
+}
+
+void TFliste_vent_comptoir_codebarre::reche_tailleClick()
+{
+    if (m_checkout->basket().isEmpty())
+        return;
+    if (!MessageBoxes::question(this, QMessageBox::Warning, windowTitle(),
+            Translator1->GetText(QStringLiteral("supprimer cette vente"))))
+        return;
+    m_checkout->removeAt(ui->cxGridDBTableView3->focusedRow());
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton14Click()
+{
+    m_checkout->clear();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton1Click()
+{
+    // An empty basket validates nothing: no number is drawn.
+    if (m_checkout->basket().isEmpty())
+        return;
+    if (m_session.options.discountWindow) {
+        TF_remise_comptoir_codebarre discount(*m_checkout, this);
+        if (discount.exec() != QDialog::Accepted)
+            return; // closed without validating: nothing written, nothing printed
+    } else {
+        m_checkout->validate(0, m_checkout->total());
+    }
+    ui->cxTextEdit1->clear();
+    showSession();
+    printAfterValidation();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton23Click()
+{
+    TF_Calcul_comptoir change(m_checkout->total(), this);
+    change.exec();
+}
+
+// The receipt of the last ticket number
+
+void TFliste_vent_comptoir_codebarre::setUpReceipt()
+{
+    connect(m_receipt, &ReceiptReport::builtInLayoutUsed, this,
+        [this](const QString &notice) { statusBar()->showMessage(notice, 15000); });
+    connect(ui->cxButton8, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton8Click));
+    connect(
+        ui->cxButton13, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton13Click));
+    connect(
+        ui->cxButton12, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton12Click));
+    auto *menu = new QMenu(ui->cxButton8);
+    QAction *preview = menu->addAction(QStringLiteral("Apercu l'impression"));
+    preview->setObjectName(QStringLiteral("Aperculimpression1"));
+    connect(preview, &QAction::triggered, this, guard(this, &TFliste_vent_comptoir_codebarre::Aperculimpression1Click));
+    ui->cxButton8->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->cxButton8, &QWidget::customContextMenuRequested, menu,
+        [this, menu](const QPoint &at) { menu->popup(ui->cxButton8->mapToGlobal(at)); });
+}
+
+void TFliste_vent_comptoir_codebarre::printAfterValidation()
+{
+    if (m_session.options.printAfterValidation)
+        m_receipt->print(m_session.lastTicketNumber);
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton8Click()
+{
+    if (m_session.options.printPreview)
+        m_receipt->preview(m_session.lastTicketNumber);
+    else if (!m_session.options.printAfterValidation)
+        m_receipt->print(m_session.lastTicketNumber); // printed directly after validation otherwise
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton13Click()
+{
+    m_receipt->preview(m_session.lastTicketNumber);
+}
+
+void TFliste_vent_comptoir_codebarre::Aperculimpression1Click()
+{
+    m_receipt->preview(m_session.lastTicketNumber);
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton12Click()
+{
+    // Sample lines: the last ticket of this run, else the last one of the shop.
+    m_receipt->design(m_session.lastTicketNumber > 0 ? m_session.lastTicketNumber : largestTicketNumber());
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "checkout/basket.h"
 #include "data/Base_stock.h"
-#include "data/run_state.h"
-#include "printing/receipt.h"
+#include "data/session.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -12,12 +10,16 @@
 namespace Ui {
 class TFliste_vent_comptoir_codebarre;
 }
+class Checkout;
 class QLabel;
 class QKeyEvent;
+class ReceiptReport;
+class Translator;
 
-// The checkout station's main window: the checkout itself, its status bar, the
-// settings panel and the buttons that open the other windows.
-class TFliste_vent_comptoir_codebarre : public QMainWindow, public RunState
+// The checkout station's main window: it owns the session, the checkout and the
+// receipt, and wires its widgets to them; its status bar, settings panel and
+// the buttons that open the other windows.
+class TFliste_vent_comptoir_codebarre : public QMainWindow
 {
     Q_OBJECT
 
@@ -35,21 +37,9 @@ public:
     // address, then the timer that opens the login.
     void FormCreate(const StartupOptions &options);
 
-    // RunState
-    QString stationIdentifier() const override;
-    QString currentUserKey() const override;
-    void setCurrentUser(const QString &userKey, const QString &userName) override;
-    OptionStore &options() override;
-    void setAfterValidationOptions(bool discountWindow, bool printAfterValidation, bool printPreview) override;
-    void enableAdministratorButtons() override;
-    double basketSum() const override;
-    void validateBasketWith(double discount, double paid) override;
-    void printReceiptAfterValidation() override;
-    void endProgram() override;
-
+    const Session &session() const { return m_session; }
+    Checkout &checkout() { return *m_checkout; }
     QLabel *statusPanel(int number) const; // 1 to 8, left to right
-    const Basket &basket() const { return Liste_Vente; }
-    QString lastTicketNumber() const;
 
     // Handlers
     void Timer1Timer();
@@ -58,7 +48,6 @@ public:
     void cxButton4Click();
     void cxButton5Click();
     void cxButton7Click();
-    // The basket and its validation
     void cxTextEdit1KeyPress();
     void cxCurrencyEdit2KeyPress();
     void cxGridDBTableView3FocusedRecordChanged();
@@ -66,7 +55,6 @@ public:
     void cxButton14Click();
     void cxButton1Click();
     void cxButton23Click();
-    // The receipt
     void cxButton8Click();
     void cxButton13Click();
     void Aperculimpression1Click();
@@ -79,26 +67,25 @@ protected:
 
 private:
     void buildStatusBar();
+    void setUpCheckout();
+    void setUpReceipt();
     void placeSettingsPanel();
     bool FormCloseQuery();
     void FormShow();
-    void setUpBasket();
-    void addSale(const QSqlRecord &sale, const QString &codeBarre);
-    void showBasket(int focusedRow);
-    void ARTICLE_SEL_COMPTOIRAfterOpen(bool found);
-    void resetBasket();
-    void warn(const QString &text);
-    void setUpReceipt();
-    void printReceipt(bool preview);
+    void showSession();
+    void showBasket();
+    void showLines();
+    void printAfterValidation();
+    void endProgram();
 
     std::unique_ptr<Ui::TFliste_vent_comptoir_codebarre> ui;
+    Session m_session;
     std::unique_ptr<TDataModule1> m_dataModule;
+    Checkout *m_checkout;
+    ReceiptReport *m_receipt;
+    Translator *Translator1 = nullptr;
     QList<QLabel *> m_statusPanels;
     QTimer Timer1;
     QTimer m_clockTick;
-    Basket Liste_Vente;
-    ReceiptLayout m_receiptLayout; // what the designer opens: built in until the first print
-    bool m_builtInLayoutSaid = false;
-    QString m_stationIdentifier; // the serial number HDDInfo1 reports
     bool m_ending = false;
 };

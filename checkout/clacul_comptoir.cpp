@@ -1,7 +1,9 @@
 #include "checkout/clacul_comptoir.h"
 #include "ui_clacul_comptoir.h"
 
-TF_Calcul_comptoir::TF_Calcul_comptoir(QWidget *parent)
+#include "platform/translator.h"
+
+TF_Calcul_comptoir::TF_Calcul_comptoir(double total, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TF_Calcul_comptoir>())
 {
@@ -9,17 +11,16 @@ TF_Calcul_comptoir::TF_Calcul_comptoir(QWidget *parent)
     setFixedSize(358, 240);
     ui->cxCurrencyEdit2->setDisplayFormat(QStringLiteral(",0.00"));
     ui->cxCurrencyEdit3->setDisplayFormat(QStringLiteral(",0.00"));
+    ui->cxCurrencyEdit2->setValue(total);
+    Translator1 = new Translator(this, Localizer::interfaceLanguage(),
+        { QStringLiteral(".Caption"), QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption"),
+            QStringLiteral("Label3.Caption"), QStringLiteral("cxButton1.Caption") });
     connect(ui->cxCurrencyEdit1, &MoneyBox::valueChanged, this, &TF_Calcul_comptoir::cxCurrencyEdit1PropertiesChange);
     connect(ui->cxCurrencyEdit1, &QLineEdit::returnPressed, this, &QDialog::accept);
     connect(ui->cxButton1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TF_Calcul_comptoir::~TF_Calcul_comptoir() = default;
-
-MoneyBox *TF_Calcul_comptoir::cxCurrencyEdit2() const
-{
-    return ui->cxCurrencyEdit2;
-}
 
 bool TF_Calcul_comptoir::event(QEvent *event)
 {

@@ -6,7 +6,7 @@
 namespace Ui {
 class TF_Calcul_comptoir;
 }
-class MoneyBox;
+class Translator;
 
 // The change calculator: the amount handed over minus the basket total.
 class TF_Calcul_comptoir : public QDialog
@@ -14,10 +14,9 @@ class TF_Calcul_comptoir : public QDialog
     Q_OBJECT
 
 public:
-    explicit TF_Calcul_comptoir(QWidget *parent = nullptr);
+    explicit TF_Calcul_comptoir(double total, QWidget *parent = nullptr);
     ~TF_Calcul_comptoir() override;
 
-    MoneyBox *cxCurrencyEdit2() const; // "Total"
     void cxCurrencyEdit1PropertiesChange();
 
 protected:
@@ -25,4 +24,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::TF_Calcul_comptoir> ui;
+    Translator *Translator1;
 };

@@ -1,20 +1,20 @@
 #include "checkout/uF_remise_comptoir_codebarre.h"
 #include "ui_uF_remise_comptoir_codebarre.h"
 
-#include "data/run_state.h"
+#include "checkout/checkout.h"
 #include "platform/error_report.h"
 
 #include <QShowEvent>
 
-TF_remise_comptoir_codebarre::TF_remise_comptoir_codebarre(RunState &state, QWidget *parent)
+TF_remise_comptoir_codebarre::TF_remise_comptoir_codebarre(Checkout &checkout, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TF_remise_comptoir_codebarre>())
-    , m_state(state)
+    , m_checkout(checkout)
 {
     ui->setupUi(this);
     ui->cxCurrencyEdit2->setDisplayFormat(QStringLiteral(",0.00"));
     ui->cxCurrencyEdit3->setDisplayFormat(QStringLiteral(",0.00"));
-    const double sum = state.basketSum();
+    const double sum = checkout.total();
     ui->cxCurrencyEdit2->setValue(sum);
     ui->cxCurrencyEdit3->setValue(sum);
     connect(ui->cxCurrencyEdit1, &MoneyBox::valueChanged, this,
@@ -38,15 +38,6 @@ void TF_remise_comptoir_codebarre::cxCurrencyEdit1PropertiesChange()
 
 void TF_remise_comptoir_codebarre::cxButton1Click()
 {
-    m_state.validateBasketWith(ui->cxCurrencyEdit1->value(), ui->cxCurrencyEdit3->value());
-    m_validated = true;
-    close();
-}
-
-void TF_remise_comptoir_codebarre::done(int result)
-{
-    QDialog::done(result);
-    // Closed without validating: nothing was written, so nothing is printed.
-    if (m_validated)
-        guarded([this] { m_state.printReceiptAfterValidation(); });
+    m_checkout.validate(ui->cxCurrencyEdit1->value(), ui->cxCurrencyEdit3->value());
+    accept();
 }

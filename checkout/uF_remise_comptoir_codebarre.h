@@ -6,27 +6,26 @@
 namespace Ui {
 class TF_remise_comptoir_codebarre;
 }
-class RunState;
+class Checkout;
 
 // The discount window: one discount for the whole basket, the net amount to pay,
-// and the checkout's validation with them.
+// and the checkout's validation with them. exec() gives Accepted once the basket
+// is validated; closed otherwise, nothing was written.
 class TF_remise_comptoir_codebarre : public QDialog
 {
     Q_OBJECT
 
 public:
-    TF_remise_comptoir_codebarre(RunState &state, QWidget *parent = nullptr);
+    TF_remise_comptoir_codebarre(Checkout &checkout, QWidget *parent = nullptr);
     ~TF_remise_comptoir_codebarre() override;
 
     void cxCurrencyEdit1PropertiesChange();
     void cxButton1Click();
-    void done(int result) override; // FormClose
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TF_remise_comptoir_codebarre> ui;
-    RunState &m_state;
-    bool m_validated = false;
+    Checkout &m_checkout;
 };

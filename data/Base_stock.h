@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/option_store.h"
-
 #include <QString>
 #include <functional>
 
@@ -16,8 +14,6 @@ public:
     // The start-up steps, stopping at the first failure (thrown as AppError or
     // DbError); the settings applied before the failure stay applied.
     void DataModuleCreate();
-
-    OptionStore OPTION_CAISSE;
 
 private:
     std::function<void(const QString &)> m_showWorkingFolder;

@@ -199,6 +199,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     for (int i = 0; i < columns.size(); ++i) {
         auto *filter = new QLineEdit(m_filterRow);
         filter->setObjectName(columns[i].name + QStringLiteral("Filter"));
+        filter->setPlaceholderText(m_filterPrompt);
         filter->setVisible(!columns[i].hidden);
         m_filterLayout->addWidget(filter);
         m_filters.append(filter);
@@ -224,12 +225,46 @@ void DataGrid::setFilterRowVisible(bool visible)
     m_filterRow->setVisible(visible);
 }
 
-void DataGrid::sortBy(const QString &columnName, Qt::SortOrder order)
+void DataGrid::setFilterRowPrompt(const QString &text)
+{
+    m_filterPrompt = text;
+    for (QLineEdit *box : std::as_const(m_filters))
+        box->setPlaceholderText(text);
+}
+
+int DataGrid::columnIndex(const QString &columnName) const
 {
     for (int i = 0; i < m_model->columns.size(); ++i) {
         if (m_model->columns[i].name == columnName)
-            m_view->sortByColumn(i, order);
+            return i;
     }
+    return -1;
+}
+
+bool DataGrid::hasColumn(const QString &columnName) const
+{
+    return columnIndex(columnName) >= 0;
+}
+
+QString DataGrid::columnHeader(const QString &columnName) const
+{
+    const int column = columnIndex(columnName);
+    return column < 0 ? QString() : m_model->columns[column].header;
+}
+
+void DataGrid::setColumnHeader(const QString &columnName, const QString &header)
+{
+    const int column = columnIndex(columnName);
+    if (column < 0)
+        return;
+    m_model->columns[column].header = header;
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DataGrid::sortBy(const QString &columnName, Qt::SortOrder order)
+{
+    if (const int column = columnIndex(columnName); column >= 0)
+        m_view->sortByColumn(column, order);
 }
 
 void DataGrid::setRows(const QList<QSqlRecord> &rows)
@@ -271,10 +306,8 @@ void DataGrid::updateFooter()
 {
     m_footer->texts.clear();
     for (int i = 0; i < m_summaries.size(); ++i) {
-        for (int column = 0; column < m_model->columns.size(); ++column) {
-            if (m_model->columns[column].name == m_summaries[i].column)
-                m_footer->texts.append({ column, summaryText(i) });
-        }
+        if (const int column = columnIndex(m_summaries[i].column); column >= 0)
+            m_footer->texts.append({ column, summaryText(i) });
     }
     m_footer->update();
 }

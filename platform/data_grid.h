@@ -49,6 +49,14 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     void setSummaries(const QList<GridSummary> &summaries, bool footerVisible);
     void setFilterRowVisible(bool visible);
+    // The text shown in the filter row's empty boxes.
+    void setFilterRowPrompt(const QString &text);
+    QString filterRowPrompt() const { return m_filterPrompt; }
+
+    // Column captions, by the column's name (for the language switch).
+    bool hasColumn(const QString &columnName) const;
+    QString columnHeader(const QString &columnName) const;
+    void setColumnHeader(const QString &columnName, const QString &header);
     void sortBy(const QString &columnName, Qt::SortOrder order);
 
     void setRows(const QList<QSqlRecord> &rows);
@@ -76,6 +84,7 @@ signals:
 
 private:
     void updateFooter();
+    int columnIndex(const QString &columnName) const;
 
     QTableView *m_view;
     RecordTableModel *m_model;
@@ -85,4 +94,5 @@ private:
     QHBoxLayout *m_filterLayout;
     QList<QLineEdit *> m_filters;
     QList<GridSummary> m_summaries;
+    QString m_filterPrompt;
 };

@@ -13,10 +13,5 @@ AppError::AppError(const QString &message)
 
 void reportError(const QString &text)
 {
-    MessageBoxes::Box box;
-    box.parent = QApplication::activeWindow();
-    box.icon = QMessageBox::Critical;
-    box.title = applicationTitle();
-    box.text = text;
-    MessageBoxes::show(box);
+    MessageBoxes::error(QApplication::activeWindow(), applicationTitle(), text);
 }

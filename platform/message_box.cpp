@@ -32,16 +32,26 @@ QMessageBox::StandardButton MessageBoxes::show(const Box &box)
     return static_cast<QMessageBox::StandardButton>(chosen);
 }
 
-bool MessageBoxes::confirm(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+void MessageBoxes::tell(
+    QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text, bool stayOnTop)
 {
-    Box box;
-    box.parent = parent;
-    box.icon = icon;
-    box.title = title;
-    box.text = text;
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.defaultButton = QMessageBox::Cancel;
-    return show(box) == QMessageBox::Ok;
+    show({ parent, icon, title, text, QMessageBox::Ok, QMessageBox::NoButton, stayOnTop });
+}
+
+void MessageBoxes::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    tell(parent, QMessageBox::Warning, title, text);
+}
+
+void MessageBoxes::error(QWidget *parent, const QString &title, const QString &text)
+{
+    tell(parent, QMessageBox::Critical, title, text);
+}
+
+bool MessageBoxes::question(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+    QMessageBox::StandardButton defaultAnswer)
+{
+    return show({ parent, icon, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultAnswer }) == QMessageBox::Ok;
 }
 
 void MessageBoxes::recordInsteadOfShowing()

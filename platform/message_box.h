@@ -24,8 +24,15 @@ public:
     // give the Cancel button when there is one, else the default one).
     static QMessageBox::StandardButton show(const Box &box);
 
-    // A question with OK and Cancel, Cancel the default: true on OK.
-    static bool confirm(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+    // A message with an OK button.
+    static void tell(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+        bool stayOnTop = false);
+    static void warning(QWidget *parent, const QString &title, const QString &text);
+    static void error(QWidget *parent, const QString &title, const QString &text);
+
+    // A question with OK and Cancel: true on OK. Enter gives the default answer.
+    static bool question(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+        QMessageBox::StandardButton defaultAnswer = QMessageBox::Cancel);
 
     // Tests: from now on boxes are recorded, not shown. Each box takes the next
     // queued answer, or its default button (OK when it has none).

@@ -1,17 +1,17 @@
 #include "printing/choix_etat_impriment.h"
 #include "ui_choix_etat_impriment.h"
 
-#include "data/run_state.h"
+#include "data/session.h"
 #include "platform/message_box.h"
 #include "printing/printer_assignments.h"
 
 #include <QCompleter>
 #include <QPrinterInfo>
 
-TETAT_IMPRIMENT::TETAT_IMPRIMENT(RunState &state, QWidget *parent)
+TETAT_IMPRIMENT::TETAT_IMPRIMENT(Session &session, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TETAT_IMPRIMENT>())
-    , m_state(state)
+    , m_session(session)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,7 +53,7 @@ void TETAT_IMPRIMENT::FormCreate()
 
 void TETAT_IMPRIMENT::showRows(int focus)
 {
-    ui->CRDBGrid1->setRows(printerAssignments(m_state.currentUserKey()));
+    ui->CRDBGrid1->setRows(printerAssignments(m_session.userKey));
     ui->CRDBGrid1->focusRow(focus);
 }
 
@@ -80,7 +80,7 @@ void TETAT_IMPRIMENT::SpeedButton2Click()
     const QString printer
         = ui->cxComboBox1->findText(ui->cxComboBox1->currentText()) >= 0 ? ui->cxComboBox1->currentText() : QString();
     savePrinterAssignment(
-        ui->CRDBGrid1->rows(), report, printer, m_state.stationIdentifier(), m_state.currentUserKey());
+        ui->CRDBGrid1->rows(), report, printer, m_session.stationIdentifier, m_session.userKey);
     showRows(0);
     // The saved row takes the focus.
     const QList<QSqlRecord> &rows = ui->CRDBGrid1->rows();
@@ -95,7 +95,7 @@ void TETAT_IMPRIMENT::DBNavigator1DeleteClick()
     const int row = ui->CRDBGrid1->focusedRow();
     if (row < 0)
         return;
-    if (!MessageBoxes::confirm(
+    if (!MessageBoxes::question(
             this, QMessageBox::Question, windowTitle(), QStringLiteral("Supprimer l'enregistrement ?")))
         return;
     deletePrinterAssignment(ui->CRDBGrid1->rows().at(row));

@@ -8,7 +8,7 @@
 namespace Ui {
 class TETAT_IMPRIMENT;
 }
-class RunState;
+class Session;
 
 // Binds each printed report to one of the workstation's printers, for this
 // station and user.
@@ -17,7 +17,7 @@ class TETAT_IMPRIMENT : public QDialog
     Q_OBJECT
 
 public:
-    TETAT_IMPRIMENT(RunState &state, QWidget *parent = nullptr);
+    TETAT_IMPRIMENT(Session &session, QWidget *parent = nullptr);
     ~TETAT_IMPRIMENT() override;
 
     void FormCreate();
@@ -31,5 +31,5 @@ protected:
 private:
     void showRows(int focus);
     std::unique_ptr<Ui::TETAT_IMPRIMENT> ui;
-    RunState &m_state;
+    Session &m_session;
 };

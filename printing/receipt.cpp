@@ -1,20 +1,11 @@
 #include "printing/receipt.h"
 
+#include "printing/receipt_sql.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace {
-const QString Ticet = QStringLiteral("select  *\n"
-                                     "From ARTICLE_VENT_COMPTOIR,VENT_COMTPOI_CODEBARRE \n"
-                                     "Where CLE_AUTO_VENT=CLE_VENT_AUTO\n"
-                                     "And (NUM_GLOBAL=:N)  and (VALIDE='True')\n"
-                                     "Order by NUM_VENT,NUM_GLOBAL,DAT_TIME_VENT desc");
-const QString salesListTicet = QStringLiteral("select  *\n"
-                                              "From ARTICLE_VENT_COMPTOIR,VENT_COMTPOI_CODEBARRE \n"
-                                              "Where CLE_AUTO_VENT=CLE_VENT_AUTO\n"
-                                              "And (NUM_GLOBAL=:N)  and (VALIDE='True')\n"
-                                              "Order by NUM_VENT,NUM_GLOBAL,CODE_BRRE_VENTE");
-
 ReportObject text(double left, double top, double width, double height, const QString &content, double size = 8,
     Qt::Alignment align = Qt::AlignRight, bool bold = false)
 {
@@ -132,12 +123,12 @@ ReportLayout receiptLayout(const QString &title, const QString &groupCondition, 
 
 Rows receiptRows(int ticketNumber)
 {
-    return Database::instance().select(Ticet, { ticketNumber });
+    return Database::instance().select(ReceiptSql::Ticet, { ticketNumber });
 }
 
 Rows salesListReceiptRows(int ticketNumber)
 {
-    return Database::instance().select(salesListTicet, { ticketNumber });
+    return Database::instance().select(ReceiptSql::salesListTicet, { ticketNumber });
 }
 
 QString receiptLayoutPath()

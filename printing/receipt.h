@@ -6,7 +6,7 @@
 // The receipt of a global ticket number: every line of every counter sale
 // validated under it, with the counter sale's columns (the dataset "Ticet").
 Rows receiptRows(int ticketNumber);
-// The sales list's copy of the receipt query, which orders its lines otherwise.
+// The sales list's copy of the receipt query, ordered by the counter sale's date-time.
 Rows salesListReceiptRows(int ticketNumber);
 
 // The receipt layout file of the working folder, "Etat/Ticket_FR.fr3"; the folder

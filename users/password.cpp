@@ -1,12 +1,12 @@
 #include "users/password.h"
 #include "ui_password.h"
 
-#include "data/option_store.h"
-#include "data/run_state.h"
+#include "data/session.h"
 #include "platform/app_title.h"
 #include "platform/error_report.h"
 #include "platform/key_preview.h"
 #include "platform/message_box.h"
+#include "platform/translator.h"
 #include "users/login_check.h"
 
 #include <QCompleter>
@@ -19,12 +19,14 @@ const QString presetPassword = QStringLiteral("*");
 const int allowedAttempts = 3;
 } // namespace
 
-TPassw::TPassw(RunState &state, QWidget *parent)
+TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
     , ui(std::make_unique<Ui::TPassw>())
-    , m_state(state)
+    , m_session(session)
 {
     ui->setupUi(this);
+    ui->Label7->setText(serverCaption);
+    ui->Label9->setText(session.workingFolder);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Connexion")); // not shown (no title bar), but names the window to the system
     ui->cxImage1->setPixmap(QPixmap(QStringLiteral(":/talvo/logo.png")));
@@ -40,20 +42,14 @@ TPassw::TPassw(RunState &state, QWidget *parent)
     connect(ui->SpeedButton8, &QPushButton::clicked, this, guard(this, &TPassw::SpeedButton8Click));
     new KeyPreview(
         this, [this](QKeyEvent *event) { FormKeyDown(event); }, [this](QKeyEvent *event) { FormKeyUp(event); });
+    Translator1 = new Translator(this, Localizer::interfaceLanguage(),
+        { QStringLiteral(".Caption"), QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption"),
+            QStringLiteral("Label8.Caption"), QStringLiteral("cButton1.Caption"), QStringLiteral("SpeedButton8.Caption"),
+            QStringLiteral("cxTextEdit2.TextHint"), QStringLiteral("cxButton4.Hint") });
     adjustSize();
 }
 
 TPassw::~TPassw() = default;
-
-QLabel *TPassw::Label7() const
-{
-    return ui->Label7;
-}
-
-QLabel *TPassw::Label9() const
-{
-    return ui->Label9;
-}
 
 void TPassw::showEvent(QShowEvent *event)
 {
@@ -109,40 +105,21 @@ void TPassw::cButton1Click()
     const std::optional<int> userKey = findActiveUser(name.trimmed(), ui->cxTextEdit2->text());
     if (!userKey) {
         ++m_failedAttempts;
-        MessageBoxes::Box box;
-        box.buttons = QMessageBox::Ok;
         if (m_failedAttempts >= allowedAttempts) {
-            box.parent = this;
-            box.title = applicationTitle();
-            box.text = QStringLiteral("Vous n'avez le droit qu'au 3 essais...");
-            MessageBoxes::show(box);
+            MessageBoxes::tell(this, QMessageBox::NoIcon, applicationTitle(),
+                Translator1->GetText(QStringLiteral("Vous n'avez le droit qu'au 3 essais...")));
             close();
             return;
         }
-        box.icon = QMessageBox::Critical;
-        box.title = QStringLiteral("Erreur");
-        box.text = QStringLiteral("utilisateur eronnée");
-        box.stayOnTop = true;
-        MessageBoxes::show(box);
+        MessageBoxes::tell(nullptr, QMessageBox::Critical, Translator1->GetText(QStringLiteral("Erreur")),
+            Translator1->GetText(QStringLiteral("utilisateur eronnée")), true);
         ui->cxTextEdit1->setFocus();
         return;
     }
 
-    const QString key = QString::number(*userKey);
-    m_state.setCurrentUser(key, name);
-    OptionStore &options = m_state.options();
-    options.open();
-    const QString station = m_state.stationIdentifier();
-    const auto ticked = [&](const QString &option) {
-        return options.ReadString(option, QStringLiteral("True"), station, key) == QLatin1String("True");
-    };
-    const bool discountWindow = ticked(OptionKey::discountWindow);
-    const bool printAfterValidation = ticked(OptionKey::printAfterValidation);
-    const bool printPreview = ticked(OptionKey::printPreview);
-    m_state.setAfterValidationOptions(discountWindow, printAfterValidation, printPreview);
-    if (key == QLatin1String("1"))
-        m_state.enableAdministratorButtons();
+    m_session.logIn(*userKey, name);
     m_tag = 10;
+    emit loggedIn(m_session.userKey, m_session.userName);
     close();
 }
 
@@ -161,5 +138,5 @@ void TPassw::done(int result)
 {
     QDialog::done(result);
     if (m_tag == 0)
-        m_state.endProgram();
+        emit closedWithoutLogin();
 }

@@ -6,22 +6,22 @@
 namespace Ui {
 class TPassw;
 }
-class QLabel;
 class QKeyEvent;
-class RunState;
+class Session;
+class Translator;
 
 // The login window: picks an active user, checks the password, and fills the
-// main window's state of the run. Closing it without a login ends the program.
+// session (user, options). It says how it ended by a signal: loggedIn, or
+// closedWithoutLogin, which ends the program.
 class TPassw : public QDialog
 {
     Q_OBJECT
 
 public:
-    TPassw(RunState &state, QWidget *parent = nullptr);
+    // serverCaption: the main window's fourth status-bar panel, shown on top.
+    TPassw(Session &session, const QString &serverCaption, QWidget *parent = nullptr);
     ~TPassw() override;
 
-    QLabel *Label7() const;
-    QLabel *Label9() const;
     int tag() const { return m_tag; }
 
     // Handlers
@@ -34,13 +34,18 @@ public:
 
     void done(int result) override;
 
+signals:
+    void loggedIn(const QString &userKey, const QString &userName);
+    void closedWithoutLogin();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TPassw> ui;
-    RunState &m_state;
+    Session &m_session;
+    Translator *Translator1;
     int m_tag = 0;
     int m_failedAttempts = 0;
 };

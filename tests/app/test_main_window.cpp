@@ -54,10 +54,11 @@ private slots:
             QVERIFY(!child(qPrintable(name))->isEnabled());
 
         QTRY_VERIFY(loginWindow());
-        QCOMPARE(loginWindow()->Label7()->text(), QStringLiteral("SERVEUR"));
-        QCOMPARE(loginWindow()->Label9()->text(), QStringLiteral("Magasin test"));
+        QCOMPARE(loginWindow()->findChild<QLabel *>("Label7")->text(), QStringLiteral("SERVEUR"));
+        QCOMPARE(loginWindow()->findChild<QLabel *>("Label9")->text(), QStringLiteral("Magasin test"));
         logIn(DemoUsers::adminName, DemoUsers::adminPassword);
-        QCOMPARE(window().currentUserKey(), QStringLiteral("1"));
+        QCOMPARE(window().session().userKey, QStringLiteral("1"));
+        QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("1"));
         QCOMPARE(window().statusPanel(2)->text(), QStringLiteral("admin"));
         for (const QString &name : administratorButtons())
             QVERIFY2(child(qPrintable(name))->isEnabled(), qPrintable(name));

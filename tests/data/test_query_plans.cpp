@@ -1,6 +1,8 @@
+#include "checkout/checkout_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 // The statements of the checkout, the lists and the cash journal use the
@@ -14,20 +16,13 @@ private slots:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("index");
-        QTest::newRow("scan") << "Select * from VENT_COMTPOI_CODEBARRE Where (VALIDE is  null or VALIDE ='False') "
-                                 "and (CODE_BRRE=?)"
-                              << "IX_VENTE_CODE_BRRE";
-        QTest::newRow("sale number") << "Select * from VENT_COMTPOI_CODEBARRE Where (VALIDE is  null or VALIDE "
-                                        "='False') and (N_VENT=?)"
+        QTest::newRow("scan") << CheckoutSql::byBarcode << "IX_VENTE_CODE_BRRE";
+        QTest::newRow("sale number") << CheckoutSql::byNumber
                                      << "INDEX (IX_VENTE_OUVERTE_N_VENT, IX_VENTE_OUVERTE_N_VENT)";
-        QTest::newRow("lines") << "select  * From ARTICLE_VENT_COMPTOIR where (NUM_VENT=?) and (DAT_TIME_VENT=?) and "
-                                  "(CODE_BRRE_VENTE=?)"
-                               << "IX_ARTICLE_VENTE";
-        QTest::newRow("largest ticket") << "Select MAX(NUM_GLOBAL)as nbr From VENT_COMTPOI_CODEBARRE"
-                                        << "ORDER IX_VENTE_NUM_GLOBAL";
-        QTest::newRow("validation") << "Update VENT_COMTPOI_CODEBARRE Set REMIS=?, VALIDE='True' WHere (N_VENT=?) and "
-                                       "(DATE_VENTE=?)"
-                                    << "IX_VENTE_DATE_N_VENT";
+        QTest::newRow("lines") << CheckoutSql::Mordif_bon << "IX_ARTICLE_VENTE";
+        QTest::newRow("largest ticket") << CheckoutSql::MAX_V << "ORDER IX_VENTE_NUM_GLOBAL";
+        QTest::newRow("still open") << CheckoutSql::stillOpenSales(3) << "IX_VENTE_DATE_N_VENT";
+        QTest::newRow("validation") << CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE << "IX_VENTE_DATE_N_VENT";
         QTest::newRow("sales of a period") << "Select * from VENT_COMTPOI_CODEBARRE Where ( CAST(DATE_VENTE as date ) "
                                               "between ? and ?)"
                                            << "IX_VENTE_JOUR";
@@ -49,7 +44,10 @@ private slots:
         QProcess isql;
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start("isql-fb", { "-q", test.path() });
-        isql.write(("set planonly on;\n" + statement + ";\n").toUtf8());
+        // isql takes no named parameters: they become markers, as the driver makes them.
+        QString text = statement;
+        text.replace(QRegularExpression(":[A-Za-z_][A-Za-z0-9_]*"), "?");
+        isql.write(("set planonly on;\n" + text + ";\n").toUtf8());
         isql.closeWriteChannel();
         QVERIFY(isql.waitForFinished());
         const QString plan = QString::fromUtf8(isql.readAll());

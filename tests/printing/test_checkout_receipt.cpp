@@ -26,7 +26,14 @@ private:
     {
         station = std::make_unique<RunningStation>();
         QVERIFY(station->logIn("admin", "1234"));
-        station->child<QLabel>("Label3")->setText("1"); // a demo ticket
+        // A ticket of this run: one of today's demo sales validated, nothing printed.
+        station->child<QCheckBox>("cxCheckBox1")->setChecked(false);
+        station->child<QCheckBox>("cxCheckBox3")->setChecked(false);
+        auto *barcode = station->child<QLineEdit>("cxTextEdit1");
+        QTest::keyClicks(barcode, "2000000000114");
+        QTest::keyClick(barcode, Qt::Key_Return);
+        QTest::keyClick(barcode, Qt::Key_F5);
+        QCOMPARE(station->window().session().lastTicketNumber, 6);
     }
 
     // What F9 (or a button) led to: "preview", "print" or "nothing".
@@ -87,7 +94,7 @@ private slots:
         QTest::keyClick(barcode, Qt::Key_Return);
         QCOMPARE(
             outcome([&] { QTest::keyClick(station->window().focusWidget(), Qt::Key_F5); }), QStringLiteral("print"));
-        QCOMPARE(station->child<QLabel>("Label3")->text(), QStringLiteral("6")); // validated all the same
+        QCOMPARE(station->child<QLabel>("Label3")->text(), QStringLiteral("7")); // validated all the same
     }
 
     // The designer saves the layout file; the next receipt follows it.

@@ -3,7 +3,7 @@
 #include "printing/choix_etat_impriment.h"
 #include "printing/printer_assignments.h"
 #include "printing/receipt.h"
-#include "tests/support/fake_run_state.h"
+#include "data/session.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
@@ -154,7 +154,8 @@ private slots:
     void assignmentWindow()
     {
         TestDatabase test;
-        FakeRunState state;
+        Session state;
+        state.stationIdentifier = "DISK-TEST";
         state.userKey = "2";
         auto *window = new TETAT_IMPRIMENT(state);
         window->show();

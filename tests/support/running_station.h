@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UFliste_vent_comptoir_codebarre.h"
+#include "checkout/checkout.h"
 #include "tests/support/test_database.h"
 
 #include <QTemporaryDir>
@@ -22,7 +23,7 @@ public:
     TestDatabase &database() { return *m_database; }
 
     static TPassw *loginWindow();
-    int basketRows() const { return m_window->basket().size(); }
+    int basketRows() const { return m_window->checkout().basket().size(); }
     // Logs in through the login window; false when it did not close.
     bool logIn(const QString &name, const QString &password);
 

@@ -1,5 +1,5 @@
 #include "platform/message_box.h"
-#include "tests/support/fake_run_state.h"
+#include "data/session.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/demo_seed.h"
 #include "users/password.h"
@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestLogin : public QObject
@@ -15,13 +16,20 @@ class TestLogin : public QObject
     Q_OBJECT
 
 private:
-    FakeRunState state;
+    std::unique_ptr<Session> state;
     QPointer<TPassw> window;
+    std::unique_ptr<QSignalSpy> loggedIn;
+    std::unique_ptr<QSignalSpy> closedWithoutLogin;
+    bool administrator() const { return state->isAdministrator(); }
+    int endProgramCalls() const { return int(closedWithoutLogin->count()); }
 
     void openLogin()
     {
-        state = FakeRunState();
-        window = new TPassw(state);
+        state = std::make_unique<Session>();
+        state->stationIdentifier = "DISK-TEST";
+        window = new TPassw(*state, "SERVEUR");
+        loggedIn = std::make_unique<QSignalSpy>(window.data(), &TPassw::loggedIn);
+        closedWithoutLogin = std::make_unique<QSignalSpy>(window.data(), &TPassw::closedWithoutLogin);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
@@ -61,12 +69,14 @@ private slots:
         // The name is compared without its blanks, and shown as it was typed.
         tryLogin("  admin ", DemoUsers::adminPassword);
         QVERIFY(MessageBoxes::takeRecorded().isEmpty());
-        QCOMPARE(state.userKey, QStringLiteral("1"));
-        QCOMPARE(state.userName, QStringLiteral("  admin "));
-        QVERIFY(state.administratorButtons);
+        QCOMPARE(state->userKey, QStringLiteral("1"));
+        QCOMPARE(state->userName, QStringLiteral("  admin "));
+        QVERIFY(administrator());
         // Nothing stored for this station and user: every option is on.
-        QVERIFY(state.discountWindow && state.printAfterValidation && state.printPreview);
-        QCOMPARE(state.endProgramCalls, 0);
+        QVERIFY(state->options.discountWindow && state->options.printAfterValidation && state->options.printPreview);
+        QCOMPARE(endProgramCalls(), 0);
+        QCOMPARE(loggedIn->count(), 1);
+        QCOMPARE(loggedIn->first(), (QVariantList { "1", "  admin " }));
         QTRY_VERIFY(window.isNull()); // closed and released
     }
 
@@ -79,8 +89,8 @@ private slots:
         test.db().execute("update UTILISA set NAME = 'admin' where CLE_USER = 2");
         openLogin();
         tryLogin("admin", DemoUsers::cashierPassword);
-        QCOMPARE(state.userKey, QStringLiteral("2"));
-        QVERIFY(!state.administratorButtons);
+        QCOMPARE(state->userKey, QStringLiteral("2"));
+        QVERIFY(!administrator());
     }
 
     void storedOptionsAreRead()
@@ -94,10 +104,10 @@ private slots:
         test.db().execute(insert, { "Imprimer directement apres la Validation", "False", "OTHER-DISK" });
         openLogin();
         tryLogin(DemoUsers::cashierName, DemoUsers::cashierPassword);
-        QCOMPARE(state.userKey, QStringLiteral("2"));
-        QVERIFY(!state.discountWindow);
-        QVERIFY(state.printAfterValidation);
-        QVERIFY(!state.printPreview);
+        QCOMPARE(state->userKey, QStringLiteral("2"));
+        QVERIFY(!state->options.discountWindow);
+        QVERIFY(state->options.printAfterValidation);
+        QVERIFY(!state->options.printPreview);
     }
 
     void wrongAttempts_data()
@@ -130,15 +140,15 @@ private slots:
             QVERIFY(boxes[0].stayOnTop);
             QVERIFY(!boxes[0].parent);
             QVERIFY(window->isVisible());
-            QCOMPARE(state.userKey, QString());
+            QCOMPARE(state->userKey, QString());
         }
         tryLogin(name, password);
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("Vous n'avez le droit qu'au 3 essais..."));
         QCOMPARE(boxes[0].title, QStringLiteral("test_login")); // the program file's name
-        QCOMPARE(state.endProgramCalls, 1);
-        QCOMPARE(state.userKey, QString());
+        QCOMPARE(endProgramCalls(), 1);
+        QCOMPARE(state->userKey, QString());
     }
 
     void twoFailuresThenSuccess()
@@ -149,8 +159,8 @@ private slots:
         tryLogin(DemoUsers::cashierName, "1");
         tryLogin(DemoUsers::cashierName, "2");
         tryLogin(DemoUsers::cashierName, DemoUsers::cashierPassword);
-        QCOMPARE(state.userKey, QStringLiteral("2"));
-        QCOMPARE(state.endProgramCalls, 0);
+        QCOMPARE(state->userKey, QStringLiteral("2"));
+        QCOMPARE(endProgramCalls(), 0);
     }
 
     void closingWithoutLoginEndsTheProgram_data()
@@ -177,7 +187,7 @@ private slots:
             QTest::keyClick(window->focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         else
             window->findChild<QPushButton *>("SpeedButton8")->click();
-        QCOMPARE(state.endProgramCalls, ends);
+        QCOMPARE(endProgramCalls(), ends);
         QCOMPARE(window.isNull() || !window->isVisible(), ends == 1);
     }
 
@@ -197,8 +207,8 @@ private slots:
         QCOMPARE(window->focusWidget(), password);
         QTest::keyClicks(password, DemoUsers::cashierPassword);
         QTest::keyClick(password, Qt::Key_Return);
-        QCOMPARE(state.userKey, QStringLiteral("2"));
-        QCOMPARE(state.userName, QStringLiteral("caissier"));
+        QCOMPARE(state->userKey, QStringLiteral("2"));
+        QCOMPARE(state->userName, QStringLiteral("caissier"));
     }
 
     void showAndMaskPassword()
@@ -226,7 +236,7 @@ private slots:
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 4);
         QVERIFY2(boxes[0].text.contains("/nonexistent/talvo.fdb"), qPrintable(boxes[0].text));
-        QCOMPARE(state.endProgramCalls, 0);
+        QCOMPARE(endProgramCalls(), 0);
         QVERIFY(window->isVisible());
     }
 };

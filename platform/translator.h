@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// An interface language: a culture ("fr-FR", "ar-DZ") and the translations of
+// the windows' texts for each culture. Windows follow one localizer through
+// their translator.
+class Localizer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Localizer(const QString &culture);
+
+    // The localizer of the interface language, which the user switches, and the
+    // one that stays French whatever the user chooses.
+    static Localizer &interfaceLanguage();
+    static Localizer &fixedFrench();
+
+    QString culture() const { return m_culture; }
+    void setCulture(const QString &culture);
+
+    // Translations by culture, then by "WindowClass/path" ("TPassw/cButton1.Caption")
+    // or "WindowClass/" followed by a literal French text.
+    using Catalog = QHash<QString, QHash<QString, QString>>;
+    void setCatalog(const Catalog &catalog);
+    // The text in the current culture; empty when the catalog has none.
+    QString translation(const QString &window, const QString &key) const;
+
+signals:
+    void cultureChanged();
+
+private:
+    QString m_culture;
+    Catalog m_catalog;
+};
+
+// A window's one place for its texts: the listed properties, each named by a
+// path ".Caption" (the window's caption), "Label1.Caption" (a label's, a
+// button's, a group's, a tab page's or a grid column's caption), "X.Hint",
+// "X.TextHint" (an empty box's prompt), "Grid.FilterRow.InfoText". Their design
+// texts are kept when the translator is made; they are set to their translation
+// in the localizer's culture then and on every change of culture, a property
+// without translation getting its design text back. Paths naming nothing of the
+// window are dropped.
+class Translator : public QObject
+{
+    Q_OBJECT
+
+public:
+    Translator(QWidget *window, Localizer &localizer, const QStringList &paths);
+
+    void translate();
+    // A literal text of the window's code, translated.
+    QString GetText(const QString &text) const;
+    QStringList paths() const;
+
+private:
+    struct Property
+    {
+        QString path;
+        QString design;
+        std::function<void(const QString &)> set;
+    };
+    QString m_window;
+    Localizer &m_localizer;
+    QList<Property> m_properties;
+};

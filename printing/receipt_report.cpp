@@ -1,0 +1,53 @@
+#include "printing/receipt_report.h"
+
+#include "platform/report/report_designer.h"
+#include "platform/report/report_output.h"
+#include "platform/report/report_preview.h"
+
+ReceiptReport::ReceiptReport(Source source, QWidget *window)
+    : QObject(window)
+    , m_source(source)
+    , m_window(window)
+    , m_layout { source == Source::Checkout ? builtInReceiptLayout() : builtInSalesListReceiptLayout(), QString() }
+{
+}
+
+Rows ReceiptReport::rows(int ticketNumber) const
+{
+    return m_source == Source::Checkout ? receiptRows(ticketNumber) : salesListReceiptRows(ticketNumber);
+}
+
+PreparedReport ReceiptReport::prepare(int ticketNumber)
+{
+    const Rows ticket = rows(ticketNumber);
+    m_layout = loadReceiptLayout();
+    if (m_layout.file.isEmpty()) {
+        if (m_source == Source::SalesList)
+            m_layout.layout = builtInSalesListReceiptLayout();
+        if (!m_builtInSaid) {
+            m_builtInSaid = true;
+            emit builtInLayoutUsed(QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au "
+                                                  "programme est utilisé."));
+        }
+    }
+    return prepareReport(m_layout.layout, ticket);
+}
+
+void ReceiptReport::print(int ticketNumber)
+{
+    const PreparedReport report = prepare(ticketNumber);
+    printReport(report, report.printer);
+}
+
+void ReceiptReport::preview(int ticketNumber)
+{
+    ReportPreview window(prepare(ticketNumber), m_window);
+    window.exec();
+}
+
+void ReceiptReport::design(int sampleTicketNumber)
+{
+    const QString file = m_layout.file.isEmpty() ? defaultReceiptLayoutPath() : m_layout.file;
+    ReportDesigner designer(m_layout.layout, file, rows(sampleTicketNumber), m_window);
+    designer.exec();
+}

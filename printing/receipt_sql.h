@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The receipt's statements, in one place for the code and the query-plan test.
+namespace ReceiptSql {
+
+// Every line of every counter sale validated under a global ticket number (the dataset "Ticet").
+inline const QString Ticet = QStringLiteral("select  *\n"
+                                            "From ARTICLE_VENT_COMPTOIR,VENT_COMTPOI_CODEBARRE \n"
+                                            "Where CLE_AUTO_VENT=CLE_VENT_AUTO\n"
+                                            "And (NUM_GLOBAL=:N)  and (VALIDE='True')\n"
+                                            "Order by NUM_VENT,NUM_GLOBAL,DAT_TIME_VENT desc");
+
+// The sales list's copy, ordered by the counter sale's date-time instead of the line's.
+inline const QString salesListTicet = QStringLiteral("select  *\n"
+                                                     "From ARTICLE_VENT_COMPTOIR,VENT_COMTPOI_CODEBARRE \n"
+                                                     "Where CLE_AUTO_VENT=CLE_VENT_AUTO\n"
+                                                     "And (NUM_GLOBAL=:N) and (VALIDE='True')\n"
+                                                     "Order by NUM_VENT,NUM_GLOBAL,DATE_VENTE desc");
+
+} // namespace ReceiptSql
