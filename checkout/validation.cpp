@@ -7,10 +7,6 @@
 
 namespace {
 
-// A validation waiting for another station's turn gets an update conflict when
-// that one commits; it then starts again and reads the new largest number.
-const int maxAttempts = 100;
-
 int validateOnce(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey)
 {
     Database &db = Database::instance();
@@ -68,16 +64,25 @@ int largestTicketNumber()
     return Database::instance().select(CheckoutSql::MAX_V).first().value(0).toInt(); // NULL reads as 0
 }
 
-int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey)
+int validateBasket(
+    const QList<BasketRow> &rows, double discount, double paid, const QString &userKey, int attempts)
 {
     if (rows.isEmpty())
         return 0;
+    // A validation waiting for another station's turn gets an update conflict
+    // when that one commits; it then starts again and reads the new largest number.
     for (int attempt = 1;; ++attempt) {
         try {
             return validateOnce(rows, discount, paid, userKey);
         } catch (const DbError &error) {
-            if (!error.isUpdateConflict() || attempt == maxAttempts)
+            if (!error.isUpdateConflict())
                 throw;
+            if (attempt >= attempts)
+                throw AppError(QStringLiteral("Validation refusée : d'autres postes validaient en même temps et le "
+                                              "numéro de ticket n'a pas pu être pris après %1 essais ; rien n'a été "
+                                              "enregistré. Validez de nouveau.\n\nDétail : %2")
+                                   .arg(attempts)
+                                   .arg(error.message()));
         }
     }
 }

@@ -15,9 +15,13 @@ public:
 // Validates every counter sale of the basket under one new global ticket number
 // (the largest one plus one, 1 when there is none), with the basket's discount and
 // amount paid and the cashier's key, all in one transaction: every sale or none.
-// Validations of several stations take turns for the number. Returns the number.
-// Throws SalesNoLongerOpen or DbError; an empty basket is not validated.
-int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey);
+// Validations of several stations take turns for the number: a validation that
+// finds the number taken meanwhile starts again, at most `attempts` times in all.
+// Returns the number. Throws SalesNoLongerOpen, AppError (attempts used up) or
+// DbError; an empty basket is not validated.
+inline constexpr int validationAttempts = 100;
+int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey,
+    int attempts = validationAttempts);
 
 // The largest global ticket number of the shop, 0 when there is none. Throws DbError.
 int largestTicketNumber();

@@ -1,5 +1,7 @@
 #include "app/UFliste_vent_comptoir_codebarre.h"
+#include "platform/data_grid.h"
 #include "platform/message_box.h"
+#include "platform/translator.h"
 #include "tests/support/running_station.h"
 #include "tools/talvo-db/demo_seed.h"
 #include "users/password.h"
@@ -151,6 +153,35 @@ private slots:
         window().close();
         QCOMPARE(MessageBoxes::takeRecorded().size(), 1);
         QVERIFY(!window().isVisible());
+    }
+
+    // The window's listed texts follow the interface language; values set at run
+    // time (the user's key and name) stay.
+    void textsFollowTheLanguage()
+    {
+        start();
+        logIn(DemoUsers::cashierName, DemoUsers::cashierPassword);
+        Localizer &language = Localizer::interfaceLanguage();
+        const QString prefix = "TFliste_vent_comptoir_codebarre/";
+        language.setCatalog({ { "ar-DZ",
+            { { prefix + "cxButton1.Caption", "تأكيد البيع" }, { prefix + "cxGridDBTableView3NUM_VENT.Caption", "رقم" },
+                { prefix + "dxStatusBar1Panel1.Text", "المستخدم" } } } });
+        auto *basket = child<DataGrid>("cxGridDBTableView3");
+        const auto header = [basket] { return basket->columnHeader("cxGridDBTableView3NUM_VENT"); };
+
+        language.setCulture("ar-DZ");
+        QCOMPARE(child<QPushButton>("cxButton1")->text(), QStringLiteral("تأكيد البيع"));
+        QCOMPARE(header(), QStringLiteral("رقم"));
+        QCOMPARE(window().statusPanel(1)->text(), QStringLiteral("المستخدم"));
+        QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("Code Barre")); // no translation: as designed
+        QCOMPARE(window().statusPanel(2)->text(), QStringLiteral("caissier"));
+        QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("2"));
+
+        language.setCulture("fr-FR");
+        QCOMPARE(child<QPushButton>("cxButton1")->text(), QStringLiteral("Valider la Vente [ F5 ]"));
+        QCOMPARE(header(), QStringLiteral("Vente n°"));
+        QCOMPARE(window().statusPanel(1)->text(), QStringLiteral("Utilisateur"));
+        language.setCatalog({});
     }
 
     // A start without Ch.txt says so once, and still opens the login.

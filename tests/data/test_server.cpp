@@ -1,6 +1,7 @@
 #include "data/database_password.h"
 #include "tests/support/test_database.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -35,6 +36,30 @@ private slots:
             TestDatabase::scalar("select NAME from UTILISA where CLE_USER = 1").toString(), QStringLiteral("patron"));
         station2.close();
         station1.close();
+    }
+
+    // The server stopped and started again between two statements: the one that
+    // meets the stopped server fails, and the next one opens a new connection.
+    void connectionReopenedAfterALostOne()
+    {
+        QTemporaryDir folder;
+        TestDatabase::openOnServer(folder);
+        const QString count = "select count(*) from UTILISA";
+        QCOMPARE(TestDatabase::scalar(count).toInt(), 0);
+        QVERIFY(firebirdServer({ "stop" }));
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::instance().select(count));
+        QVERIFY(firebirdServer({ "start", loadDatabasePassword() }));
+        QCOMPARE(TestDatabase::scalar(count).toInt(), 0);
+        Database::instance().close();
+    }
+
+private:
+    static bool firebirdServer(const QStringList &arguments)
+    {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(TALVO_SOURCE_DIR "/scripts/firebird-server.sh", arguments);
+        return script.waitForFinished(60000) && script.exitCode() == 0;
     }
 };
 
