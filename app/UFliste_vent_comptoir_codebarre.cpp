@@ -47,9 +47,9 @@ QStringList translatedProperties()
         for (const char *prompt : { ".FilterRow.InfoText", ".FindPanel.InfoText", ".NewItemRow.InfoText" })
             paths.append(QString::fromLatin1(view) + QString::fromLatin1(prompt));
     }
-    paths << QStringLiteral("cxGrid5.LockedStateImageOptions.Text") << QStringLiteral("cxGrid7.LockedStateImageOptions.Text")
-          << QStringLiteral("dxStatusBar1Panel1.Text") << QStringLiteral("dxStatusBar1Panel3.Text")
-          << QStringLiteral("dxStatusBar1Panel5.Text");
+    paths << QStringLiteral("cxGrid5.LockedStateImageOptions.Text")
+          << QStringLiteral("cxGrid7.LockedStateImageOptions.Text") << QStringLiteral("dxStatusBar1Panel1.Text")
+          << QStringLiteral("dxStatusBar1Panel3.Text") << QStringLiteral("dxStatusBar1Panel5.Text");
     return paths;
 }
 
@@ -408,8 +408,8 @@ void TFliste_vent_comptoir_codebarre::reche_tailleClick()
 {
     if (m_checkout->basket().isEmpty())
         return;
-    if (!MessageBoxes::question(this, QMessageBox::Warning, windowTitle(),
-            Translator1->GetText(QStringLiteral("supprimer cette vente"))))
+    if (!MessageBoxes::question(
+            this, QMessageBox::Warning, windowTitle(), Translator1->GetText(QStringLiteral("supprimer cette vente"))))
         return;
     m_checkout->removeAt(ui->cxGridDBTableView3->focusedRow());
 }

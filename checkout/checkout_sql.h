@@ -37,12 +37,13 @@ inline QString stillOpenSales(qsizetype saleCount)
 }
 
 // One counter sale of the basket validated.
-inline const QString Upate_VENT_COMTPOI_CODEBARRE = QStringLiteral("Update VENT_COMTPOI_CODEBARRE\n"
-                                                                   "Set REMIS=:REMIS,\n"
-                                                                   "    VERSMENT=:VERSMENT,\n"
-                                                                   "    VALIDE='True' ,\n"
-                                                                   "    NUM_GLOBAL=:N,\n"
-                                                                   " CLE_USER_VALIDE=:CLE_USER_VALIDE\n"
-                                                                   "WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)");
+inline const QString Upate_VENT_COMTPOI_CODEBARRE
+    = QStringLiteral("Update VENT_COMTPOI_CODEBARRE\n"
+                     "Set REMIS=:REMIS,\n"
+                     "    VERSMENT=:VERSMENT,\n"
+                     "    VALIDE='True' ,\n"
+                     "    NUM_GLOBAL=:N,\n"
+                     " CLE_USER_VALIDE=:CLE_USER_VALIDE\n"
+                     "WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)");
 
 } // namespace CheckoutSql

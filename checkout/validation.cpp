@@ -31,7 +31,8 @@ int validateOnce(const QList<BasketRow> &rows, double discount, double paid, con
 
         number = largestTicketNumber() + 1;
         for (const BasketRow &row : rows)
-            db.execute(CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE, { discount, paid, number, userKey, row.N_vent, row.Date_Vente });
+            db.execute(CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE,
+                { discount, paid, number, userKey, row.N_vent, row.Date_Vente });
     });
     return number;
 }
@@ -64,8 +65,7 @@ int largestTicketNumber()
     return Database::instance().select(CheckoutSql::MAX_V).first().value(0).toInt(); // NULL reads as 0
 }
 
-int validateBasket(
-    const QList<BasketRow> &rows, double discount, double paid, const QString &userKey, int attempts)
+int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey, int attempts)
 {
     if (rows.isEmpty())
         return 0;

@@ -17,8 +17,7 @@ void Session::logIn(int key, const QString &name)
 
 void Session::storeOptions()
 {
-    optionStore.writeString(
-        OptionKey::discountWindow, truthText(options.discountWindow), stationIdentifier, userKey);
+    optionStore.writeString(OptionKey::discountWindow, truthText(options.discountWindow), stationIdentifier, userKey);
     optionStore.writeString(
         OptionKey::printAfterValidation, truthText(options.printAfterValidation), stationIdentifier, userKey);
     optionStore.writeString(OptionKey::printPreview, truthText(options.printPreview), stationIdentifier, userKey);

@@ -25,8 +25,8 @@ public:
     static QMessageBox::StandardButton show(const Box &box);
 
     // A message with an OK button.
-    static void tell(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-        bool stayOnTop = false);
+    static void tell(
+        QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text, bool stayOnTop = false);
     static void warning(QWidget *parent, const QString &title, const QString &text);
     static void error(QWidget *parent, const QString &title, const QString &text);
 

@@ -44,8 +44,9 @@ TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
         this, [this](QKeyEvent *event) { FormKeyDown(event); }, [this](QKeyEvent *event) { FormKeyUp(event); });
     Translator1 = new Translator(this, Localizer::interfaceLanguage(),
         { QStringLiteral(".Caption"), QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption"),
-            QStringLiteral("Label8.Caption"), QStringLiteral("cButton1.Caption"), QStringLiteral("SpeedButton8.Caption"),
-            QStringLiteral("cxTextEdit2.TextHint"), QStringLiteral("cxButton4.Hint") });
+            QStringLiteral("Label8.Caption"), QStringLiteral("cButton1.Caption"),
+            QStringLiteral("SpeedButton8.Caption"), QStringLiteral("cxTextEdit2.TextHint"),
+            QStringLiteral("cxButton4.Hint") });
     adjustSize();
 }
 

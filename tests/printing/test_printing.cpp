@@ -1,9 +1,9 @@
+#include "data/session.h"
 #include "platform/message_box.h"
 #include "platform/report/report_output.h"
 #include "printing/choix_etat_impriment.h"
 #include "printing/printer_assignments.h"
 #include "printing/receipt.h"
-#include "data/session.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "platform/message_box.h"
 #include "data/session.h"
+#include "platform/message_box.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/demo_seed.h"
 #include "users/password.h"
