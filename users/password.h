@@ -22,8 +22,6 @@ public:
     TPassw(Session &session, const QString &serverCaption, QWidget *parent = nullptr);
     ~TPassw() override;
 
-    int tag() const { return m_tag; }
-
     // Handlers
     void FormShow();
     void cButton1Click();
