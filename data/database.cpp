@@ -9,6 +9,11 @@ const QString connectionName = QStringLiteral("UniConnection1");
 const QString networkErrorCode = QStringLiteral("-902");
 } // namespace
 
+bool DbError::isConnectionLost() const
+{
+    return m_sqlCode == networkErrorCode;
+}
+
 DbError::DbError(const QSqlError &error)
     : AppError(error.databaseText().isEmpty() ? error.text() : error.databaseText())
     , m_sqlCode(error.nativeErrorCode())
@@ -28,14 +33,31 @@ Database &Database::instance()
 
 Database::Database()
 {
+    addConnection();
+}
+
+void Database::addConnection()
+{
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
     // Firebird takes the operating system's user otherwise.
     db.setUserName(QStringLiteral("SYSDBA"));
+    db.setDatabaseName(m_name);
+    db.setPassword(m_password);
 }
 
 void Database::close()
 {
     QSqlDatabase::database(connectionName, false).close();
+}
+
+// After a lost connection the driver keeps the handle of the transaction that
+// died with it, and every later statement fails on it: the connection is
+// dropped whole, and the next statement opens a new one.
+void Database::discardConnection()
+{
+    close();
+    QSqlDatabase::removeDatabase(connectionName);
+    addConnection();
 }
 
 void Database::setDatabaseName(const QString &name)
@@ -51,6 +73,7 @@ QString Database::databaseName() const
 
 void Database::setPassword(const QString &password)
 {
+    m_password = password;
     QSqlDatabase::database(connectionName, false).setPassword(password);
 }
 
@@ -73,6 +96,10 @@ bool Database::isOpen() const
 
 QSqlDatabase Database::openedConnection()
 {
+    if (m_lost && !m_inTransaction) {
+        m_lost = false;
+        discardConnection();
+    }
     if (!isOpen())
         open();
     return QSqlDatabase::database(connectionName, false);
@@ -81,7 +108,7 @@ QSqlDatabase Database::openedConnection()
 void Database::fail(const QSqlError &error)
 {
     if (error.nativeErrorCode() == networkErrorCode)
-        close();
+        m_lost = true;
     throw DbError(error);
 }
 
@@ -90,15 +117,23 @@ void Database::inTransaction(const std::function<void()> &work)
     QSqlDatabase db = openedConnection();
     if (!db.transaction())
         fail(db.lastError());
+    // A transaction that cannot be rolled back died with its connection.
+    const auto rollBack = [this](QSqlDatabase &db) {
+        m_inTransaction = false;
+        if (!db.rollback())
+            m_lost = true;
+    };
+    m_inTransaction = true;
     try {
         work();
     } catch (...) {
-        db.rollback();
+        rollBack(db);
         throw;
     }
+    m_inTransaction = false;
     if (!db.commit()) {
         const QSqlError error = db.lastError();
-        db.rollback();
+        rollBack(db);
         fail(error);
     }
 }
@@ -115,6 +150,19 @@ void Database::run(QSqlQuery &query, const QString &sql, const QVariantList &par
 }
 
 Rows Database::select(const QString &sql, const QVariantList &params)
+{
+    // A connection found lost by a read is replaced, and the read made once more
+    // on the new one: a read changes nothing, whatever became of the first try.
+    try {
+        return selectOnce(sql, params);
+    } catch (const DbError &error) {
+        if (!error.isConnectionLost() || m_inTransaction)
+            throw;
+    }
+    return selectOnce(sql, params);
+}
+
+Rows Database::selectOnce(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query(openedConnection());
     run(query, sql, params);

@@ -20,6 +20,8 @@ public:
     const QString &sqlCode() const { return m_sqlCode; }
     // Another transaction changed the row meanwhile: the work may be run again.
     bool isUpdateConflict() const { return m_sqlCode == QLatin1String("-913"); }
+    // The link to the server is gone (stopped, unreachable, connection shut down).
+    bool isConnectionLost() const;
 
 private:
     QString m_sqlCode;
@@ -56,10 +58,16 @@ public:
 
 private:
     Database();
+    void addConnection();
+    void discardConnection();
     QSqlDatabase openedConnection();
+    Rows selectOnce(const QString &sql, const QVariantList &params);
     void run(QSqlQuery &query, const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QSqlError &error);
 
     QString m_name;
+    QString m_password;
+    bool m_inTransaction = false;
+    bool m_lost = false; // the connection is replaced before the next statement
     QHash<QString, QSqlRecord> m_rowShapes; // by statement text
 };

@@ -20,12 +20,6 @@ Localizer &Localizer::interfaceLanguage()
     return localizer;
 }
 
-Localizer &Localizer::fixedFrench()
-{
-    static Localizer localizer(QStringLiteral("fr-FR"));
-    return localizer;
-}
-
 void Localizer::setCulture(const QString &culture)
 {
     m_culture = culture;
@@ -149,12 +143,4 @@ QString Translator::GetText(const QString &text) const
 {
     const QString translated = m_localizer.translation(m_window, text);
     return translated.isEmpty() ? text : translated;
-}
-
-QStringList Translator::paths() const
-{
-    QStringList paths;
-    for (const Property &property : m_properties)
-        paths.append(property.path);
-    return paths;
 }

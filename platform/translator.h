@@ -19,10 +19,8 @@ class Localizer : public QObject
 public:
     explicit Localizer(const QString &culture);
 
-    // The localizer of the interface language, which the user switches, and the
-    // one that stays French whatever the user chooses.
+    // The localizer of the interface language, which the user switches.
     static Localizer &interfaceLanguage();
-    static Localizer &fixedFrench();
 
     QString culture() const { return m_culture; }
     void setCulture(const QString &culture);
@@ -60,7 +58,6 @@ public:
     void translate();
     // A literal text of the window's code, translated.
     QString GetText(const QString &text) const;
-    QStringList paths() const;
 
 private:
     struct Property

@@ -1,9 +1,12 @@
+#include "checkout/validation.h"
 #include "data/database_password.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 // Two stations on one Firebird server see each other's committed writes at once.
 class TestServer : public QObject
@@ -51,6 +54,54 @@ private slots:
         QVERIFY(firebirdServer({ "start", loadDatabasePassword() }));
         QCOMPARE(TestDatabase::scalar(count).toInt(), 0);
         Database::instance().close();
+    }
+
+    // The server stopped while a validation waits for another station's turn:
+    // nothing is written, and once the server is back the next validation works
+    // without restarting the program.
+    void validationAfterTheServerCameBack()
+    {
+        QTemporaryDir folder;
+        const QString name = TestDatabase::openOnServer(folder);
+        Database &db = Database::instance();
+        db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, DATE_VENTE)"
+                   " values (1, 1, '2000000000015', 10, :D)",
+            { QDateTime(QDate(2026, 12, 11), QTime(9, 0)) });
+        Basket basket;
+        basket.add(db.select("select * from VENT_COMTPOI_CODEBARRE").first(), "2000000000015");
+
+        std::atomic<bool> holding = false;
+        std::thread otherStation([&] {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase("QIBASE", "otherStation");
+                other.setDatabaseName(name);
+                other.setUserName("SYSDBA");
+                other.setPassword(loadDatabasePassword());
+                if (other.open() && other.transaction()) {
+                    QSqlQuery query(other);
+                    query.exec("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1");
+                    holding = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    firebirdServer({ "stop" });
+                }
+                holding = true;
+            }
+            QSqlDatabase::removeDatabase("otherStation");
+        });
+        while (!holding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QString failure;
+        try {
+            validateBasket(basket.rows(), 0, 10, "2");
+        } catch (const AppError &error) {
+            failure = error.message();
+        }
+        otherStation.join();
+        QVERIFY2(!failure.isEmpty(), "validated while the server was stopped");
+        QVERIFY(firebirdServer({ "start", loadDatabasePassword() }));
+        QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(), 0);
+        QCOMPARE(validateBasket(basket.rows(), 0, 10, "2"), 1);
+        db.close();
     }
 
 private:
