@@ -3,6 +3,7 @@
 
 #include "app/SplashScreen.h"
 #include "app/local_address.h"
+#include "checkout/UListe_vente_codebarre_enattent.h"
 #include "checkout/checkout.h"
 #include "checkout/clacul_comptoir.h"
 #include "checkout/uF_remise_comptoir_codebarre.h"
@@ -12,6 +13,7 @@
 #include "platform/key_preview.h"
 #include "platform/message_box.h"
 #include "platform/translator.h"
+#include "platform/upper_case_validator.h"
 #include "printing/choix_etat_impriment.h"
 #include "printing/receipt_report.h"
 #include "users/password.h"
@@ -24,7 +26,6 @@
 #include <QStyle>
 #include <QThread>
 #include <QTime>
-#include <QValidator>
 
 namespace {
 
@@ -52,18 +53,6 @@ QStringList translatedProperties()
           << QStringLiteral("dxStatusBar1Panel3.Text") << QStringLiteral("dxStatusBar1Panel5.Text");
     return paths;
 }
-
-// Letters typed into the barcode box are turned into capitals.
-class UpperCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -97,6 +86,7 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     connect(ui->cxButton4, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton4Click));
     connect(ui->cxButton7, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton7Click));
     connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton5Click));
+    connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton2Click));
     // Ticking a box takes effect at once; only "Ok" stores the options.
     AfterValidationOptions &options = m_session.options;
     connect(ui->cxCheckBox1, &QCheckBox::toggled, this, [&options](bool on) { options.discountWindow = on; });
@@ -247,6 +237,12 @@ void TFliste_vent_comptoir_codebarre::cxButton5Click()
 {
     auto *window = new TETAT_IMPRIMENT(m_session, this);
     window->exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton2Click()
+{
+    TF_liste_vente_codearre_enattent window(m_session, this);
+    window.exec();
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton4Click()

@@ -45,6 +45,7 @@ public:
     void Timer1Timer();
     void FormKeyDown(QKeyEvent *event);
     void cxButton300Click();
+    void cxButton2Click();
     void cxButton4Click();
     void cxButton5Click();
     void cxButton7Click();

@@ -35,6 +35,13 @@ QString displayText(const QVariant &value, const QString &format)
     return value.toString();
 }
 
+// A truth text as the check box columns read it.
+bool isTicked(const QVariant &value)
+{
+    const QString text = value.toString();
+    return !text.isEmpty() && QStringLiteral("TtYy").contains(text.front());
+}
+
 } // namespace
 
 class RecordTableModel : public QAbstractTableModel
@@ -64,6 +71,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         const QVariant raw = value(index.row(), index.column());
+        if (columns[index.column()].checkBox) {
+            if (role == Qt::CheckStateRole)
+                return isTicked(raw) ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole)
+                return QVariant();
+        }
         switch (role) {
         case Qt::DisplayRole:
             return displayText(raw, columns[index.column()].format);
@@ -360,8 +373,14 @@ QStringList DataGrid::displayedRow(int displayRow) const
 {
     QStringList texts;
     for (int column = 0; column < m_model->columns.size(); ++column) {
-        if (!m_model->columns[column].hidden)
-            texts.append(m_proxy->index(displayRow, column).data().toString());
+        if (m_model->columns[column].hidden)
+            continue;
+        const QModelIndex index = m_proxy->index(displayRow, column);
+        if (m_model->columns[column].checkBox)
+            texts.append(
+                index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("[x]") : QStringLiteral("[ ]"));
+        else
+            texts.append(index.data().toString());
     }
     return texts;
 }

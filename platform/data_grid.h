@@ -23,6 +23,7 @@ struct GridColumn
     QString format; // a number display format; empty: the value as text
     bool hidden = false;
     bool stretch = false; // takes the width left, its long texts wrapping
+    bool checkBox = false; // a truth text shown as a check box, ticked when it begins with T or Y
 };
 
 // A figure computed over all the rows of a grid, shown in its footer under a column.

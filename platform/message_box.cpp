@@ -49,9 +49,10 @@ void MessageBoxes::error(QWidget *parent, const QString &title, const QString &t
 }
 
 bool MessageBoxes::question(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-    QMessageBox::StandardButton defaultAnswer)
+    QMessageBox::StandardButton defaultAnswer, QMessageBox::StandardButtons buttons)
 {
-    return show({ parent, icon, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultAnswer }) == QMessageBox::Ok;
+    const QMessageBox::StandardButton answer = show({ parent, icon, title, text, buttons, defaultAnswer });
+    return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }
 
 void MessageBoxes::recordInsteadOfShowing()

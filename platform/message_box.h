@@ -30,9 +30,11 @@ public:
     static void warning(QWidget *parent, const QString &title, const QString &text);
     static void error(QWidget *parent, const QString &title, const QString &text);
 
-    // A question with OK and Cancel: true on OK. Enter gives the default answer.
+    // A question with OK and Cancel (or other buttons): true on OK or Yes. Enter
+    // gives the default answer.
     static bool question(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-        QMessageBox::StandardButton defaultAnswer = QMessageBox::Cancel);
+        QMessageBox::StandardButton defaultAnswer = QMessageBox::Cancel,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok | QMessageBox::Cancel);
 
     // Tests: from now on boxes are recorded, not shown. Each box takes the next
     // queued answer, or its default button (OK when it has none).

@@ -1,7 +1,9 @@
 #include "app/UFliste_vent_comptoir_codebarre.h"
+#include "checkout/UListe_vente_codebarre_enattent.h"
 #include "platform/data_grid.h"
 #include "platform/message_box.h"
 #include "platform/translator.h"
+#include "tests/support/modal.h"
 #include "tests/support/running_station.h"
 #include "tools/talvo-db/demo_seed.h"
 #include "users/password.h"
@@ -182,6 +184,22 @@ private slots:
         QCOMPARE(header(), QStringLiteral("Vente n°"));
         QCOMPARE(window().statusPanel(1)->text(), QStringLiteral("Utilisateur"));
         language.setCatalog({});
+    }
+
+    // "Liste des Ventes" opens the sales list afresh, for every user.
+    void salesListOpensForACashier()
+    {
+        start();
+        logIn(DemoUsers::cashierName, DemoUsers::cashierPassword);
+        int opened = 0;
+        for (int i = 0; i < 2; ++i) {
+            WhenModalShown watch([&](QWidget *modal) {
+                opened += qobject_cast<TF_liste_vente_codearre_enattent *>(modal) != nullptr;
+                modal->close();
+            });
+            child<QPushButton>("cxButton2")->click();
+        }
+        QCOMPARE(opened, 2);
     }
 
     // A start without Ch.txt says so once, and still opens the login.

@@ -35,21 +35,10 @@ private:
         station->child<QCheckBox>("cxCheckBox3")->setChecked(false); // and so has printing
     }
 
-    // A counter sale with `lines` lines adding up to its amount.
     static void addSale(int key, int number, const QString &code, double amount, const QDateTime &when = morning,
         const QVariant &valide = QVariant(), int lines = 2)
     {
-        Database::instance().execute(
-            "insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, VALIDE, POSTE_ID,"
-            " DATE_VENTE, CLE_UTILSA) values (:K, :N, :C, :M, :V, 'COMPTOIR-2', :D, 'vendeur')",
-            { key, number, code, amount, valide, when });
-        for (int line = 1; line <= lines; ++line)
-            Database::instance().execute(
-                "insert into ARTICLE_VENT_COMPTOIR (CLE_COMPTOIR_AUTO, NUM_VENT, DAT_TIME_VENT, QTT, PRIX, CLE_PRODUIT,"
-                " DES, CODE_BRRE_VENTE, CLE_VENT_AUTO, MONTANT_ARTICLE_APRE_RESTOURNE)"
-                " values (:K, :N, :D, 1, :P, :A, :DES, :C, :S, :M)",
-                { key * 100 + line, number, when, amount / lines, 1000 + line, QStringLiteral("Article %1").arg(line),
-                    code, key, amount / lines });
+        TestDatabase::addCounterSale(key, number, code, amount, when, valide, lines);
     }
 
     void scan(const QString &typed)

@@ -13,9 +13,7 @@ const QDateTime morning(QDate(2026, 12, 11), QTime(9, 30));
 
 void addSale(int key, const QString &code, double amount)
 {
-    Database::instance().execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT,"
-                                 " DATE_VENTE) values (:K, :N, :C, :M, :D)",
-        { key, key, code, amount, morning });
+    TestDatabase::addCounterSale(key, key, code, amount, morning);
 }
 
 int validatedCount()

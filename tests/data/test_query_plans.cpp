@@ -1,4 +1,5 @@
 #include "checkout/checkout_sql.h"
+#include "checkout/sales_list_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
@@ -23,9 +24,13 @@ private slots:
         QTest::newRow("largest ticket") << CheckoutSql::MAX_V << "ORDER IX_VENTE_NUM_GLOBAL";
         QTest::newRow("still open") << CheckoutSql::stillOpenSales(3) << "IX_VENTE_DATE_N_VENT";
         QTest::newRow("validation") << CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE << "IX_VENTE_DATE_N_VENT";
-        QTest::newRow("sales of a period") << "Select * from VENT_COMTPOI_CODEBARRE Where ( CAST(DATE_VENTE as date ) "
-                                              "between ? and ?)"
-                                           << "IX_VENTE_JOUR";
+        QTest::newRow("sales list: period") << SalesListSql::period << "IX_VENTE_JOUR";
+        QTest::newRow("sales list: barcode") << SalesListSql::byBarcode << "IX_VENTE_CODE_BRRE";
+        QTest::newRow("sales list: number") << SalesListSql::byNumber << "IX_VENTE_NUMERO_LISTE";
+        QTest::newRow("sales list: lines") << SalesListSql::Mordif_bon << "IX_ARTICLE_VENTE";
+        QTest::newRow("sales list: un-validation") << SalesListSql::DEVALIDE_VENT_COMTPO << "PK_VENT_COMTPOI_CODEBARRE";
+        QTest::newRow("sales list: before un-validation")
+            << SalesListSql::saleForUnvalidation << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("feedings of a period") << "select sum(MONTANT_ALIMONTATION)as tot_alim_caise from "
                                                  "ALIMONTATION_CASEE Where ( CAST(DATE_ALIMONTATION as date ) between "
                                                  "? and ?)"

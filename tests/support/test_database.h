@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 // A fresh database for each test case: a copy of an empty database made once
@@ -24,6 +25,11 @@ public:
     static QString createOnServer(QTemporaryDir &folder);
     // The same, then opened as the program's one connection.
     static QString openOnServer(QTemporaryDir &folder);
+
+    // A counter sale as a counter station writes it, with `lines` lines adding up
+    // to its amount, on the open connection.
+    static void addCounterSale(int key, int number, const QString &code, double amount, const QDateTime &when,
+        const QVariant &valide = QVariant(), int lines = 2);
 
     // The first column of the first row of a query.
     static QVariant scalar(const QString &sql, const QVariantList &params = {});
