@@ -4,47 +4,14 @@
 // prints one line: LABEL and the median and 99th percentile, in milliseconds, of
 // the scan path, the sale-number path and the validation of a five-sale basket.
 
+#include "bench/bench_support.h"
 #include "checkout/basket.h"
 #include "checkout/sale_lookup.h"
 #include "checkout/validation.h"
-#include "data/database.h"
-#include "data/database_password.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextStream>
-#include <algorithm>
-
-namespace {
-
-struct Figures
-{
-    double median;
-    double p99;
-};
-
-Figures figures(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const auto at
-        = [&](double share) { return times[std::min<qsizetype>(times.size() - 1, qsizetype(share * times.size()))]; };
-    return { at(0.5), at(0.99) };
-}
-
-template<typename Work> Figures timeRuns(int runs, Work work)
-{
-    QList<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        work(run);
-        times.append(clock.nsecsElapsed() / 1e6);
-    }
-    return figures(times);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -56,10 +23,7 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     try {
-        Database &db = Database::instance();
-        db.setDatabaseName(args[1]);
-        db.setPassword(loadDatabasePassword());
-        db.open();
+        Database &db = openBenchDatabase(args[1]);
         const Rows open = db.select("select CODE_BRRE, N_VENT from VENT_COMTPOI_CODEBARRE where VALIDE is null");
         if (open.size() < 600)
             throw AppError("the database holds too few open counter sales");

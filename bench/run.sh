@@ -2,7 +2,8 @@
 # The checkout benchmark: builds databases of 10 000 and 1 000 000 counter sales
 # (five lines each) with talvo-db, then times the scan path, the sale-number
 # path and a five-sale validation, embedded and through the local Firebird
-# server, with our indexes and without them. Prints one table. As root; the
+# server, with our indexes and without them; then the sales list's readings,
+# with our indexes. Prints two tables. As root; the
 # server must be running with the password of TALVO.key (scripts/test.sh does both).
 #   bench/run.sh [SIZES...]     default: 10000 1000000
 set -euo pipefail
@@ -17,15 +18,17 @@ chown firebird:firebird "$data"
 # Our own indexes; the keys stay.
 drop_indexes() {
     isql-fb -q "$1" <<'SQL'
-drop index IX_VENTE_CODE_BRRE; drop index IX_VENTE_OUVERTE_N_VENT; drop index IX_VENTE_DATE_N_VENT; drop index IX_VENTE_NUM_GLOBAL; drop index IX_VENTE_JOUR;
+drop index IX_VENTE_CODE_BRRE; drop index IX_VENTE_OUVERTE_N_VENT; drop index IX_VENTE_DATE_N_VENT; drop index IX_VENTE_NUM_GLOBAL; drop index IX_VENTE_JOUR; drop index IX_VENTE_NUMERO_LISTE;
 drop index IX_ARTICLE_VENTE; drop index IX_ARTICLE_CLE_VENTE; commit;
 SQL
 }
 
 echo "| database | scan median | scan p99 | number median | number p99 | validation median | validation p99 |"
 echo "|---|---|---|---|---|---|---|"
+# Seeded once per size and schema: a changed schema seeds anew.
+schema_id=$(md5sum data/schema.sql | cut -c1-8)
 for size in "${sizes[@]}"; do
-    seeded=$data/seeded-$size.fdb
+    seeded=$data/seeded-$size-$schema_id.fdb
     if [ ! -f "$seeded" ]; then
         build/bin/talvo-db create "$seeded" >/dev/null
         build/bin/talvo-db seed "$seeded" --sales "$size" >&2
@@ -43,5 +46,16 @@ for size in "${sizes[@]}"; do
             build/bin/checkout-bench "$name" "$size sales, $mode, $schema"
             rm -f "$copy"
         done
+    done
+done
+
+echo
+echo "| database | today's list median | p99 | barcode median | p99 | number median | p99 | lines median | p99 | sales today |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
+for size in "${sizes[@]}"; do
+    for mode in embedded server; do
+        name=$data/seeded-$size-$schema_id.fdb
+        [ "$mode" = server ] && name=localhost:$name
+        build/bin/sales-list-bench "$name" "$size sales, $mode"
     done
 done

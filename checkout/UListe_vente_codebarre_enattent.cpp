@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -54,6 +55,7 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
     for (const char *entry : { "Bon  Valide", "Bon Non Valide", "Statistique vente" })
         journal->addAction(QString::fromUtf8(entry));
     ui->cxButton2->setMenu(journal);
+    ui->cxSplitter1->setSizes({ 700, 400 }); // taken as shares until the window is laid out
     setUpGrids();
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
 
@@ -110,8 +112,10 @@ void TF_liste_vente_codearre_enattent::setUpGrids()
 void TF_liste_vente_codearre_enattent::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        move(screen()->availableGeometry().center() - rect().center()); // centred on the desktop
         guarded([this] { FormShow(); });
+    }
 }
 
 bool TF_liste_vente_codearre_enattent::eventFilter(QObject *watched, QEvent *event)

@@ -4,10 +4,10 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -160,7 +160,6 @@ DataGrid::DataGrid(QWidget *parent)
     , m_proxy(new GridFilterModel(this))
     , m_footer(new GridFooter(m_view, this))
     , m_filterRow(new QWidget(this))
-    , m_filterLayout(new QHBoxLayout(m_filterRow))
 {
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(Qt::UserRole);
@@ -177,7 +176,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setFocusProxy(m_view);
 
-    m_filterLayout->setContentsMargins(0, 0, 0, 0);
+    m_filterRow->setFixedHeight(QLineEdit().sizeHint().height());
     m_filterRow->hide();
     m_footer->hide();
     auto *layout = new QVBoxLayout(this);
@@ -189,9 +188,22 @@ DataGrid::DataGrid(QWidget *parent)
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this] { emit focusedRowChanged(focusedRow()); });
-    const auto repaintFooter = [this] { m_footer->update(); };
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, repaintFooter);
-    connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, repaintFooter);
+    // The footer and the filter boxes stand under and over their columns.
+    const auto followColumns = [this] {
+        m_footer->update();
+        placeFilters();
+    };
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, followColumns);
+    connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, followColumns);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, followColumns);
+}
+
+DataGrid::~DataGrid()
+{
+    // The view outlives this object's members while its children are deleted:
+    // its signals must no longer reach them.
+    m_view->horizontalHeader()->disconnect(this);
+    m_view->horizontalScrollBar()->disconnect(this);
 }
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
@@ -214,7 +226,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
         filter->setObjectName(columns[i].name + QStringLiteral("Filter"));
         filter->setPlaceholderText(m_filterPrompt);
         filter->setVisible(!columns[i].hidden);
-        m_filterLayout->addWidget(filter);
+        filter->show();
         m_filters.append(filter);
         connect(filter, &QLineEdit::textChanged, this, [this] {
             auto *proxy = static_cast<GridFilterModel *>(m_proxy);
@@ -231,6 +243,22 @@ void DataGrid::setSummaries(const QList<GridSummary> &summaries, bool footerVisi
     m_summaries = summaries;
     m_footer->setVisible(footerVisible);
     updateFooter();
+}
+
+void DataGrid::placeFilters()
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int offset
+        = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+    for (int column = 0; column < m_filters.size(); ++column)
+        m_filters[column]->setGeometry(
+            offset + header->sectionViewportPosition(column), 0, header->sectionSize(column), m_filterRow->height());
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeFilters();
 }
 
 void DataGrid::setFilterRowVisible(bool visible)

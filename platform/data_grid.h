@@ -11,7 +11,6 @@ class QSortFilterProxyModel;
 class RecordTableModel;
 class GridFooter;
 class QLineEdit;
-class QHBoxLayout;
 
 // A column of a grid: the field it shows, its header, and the display format of
 // its numbers (dates and times show as day/month/year hours:minutes:seconds).
@@ -46,6 +45,7 @@ class DataGrid : public QWidget
 
 public:
     explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
 
     void setColumns(const QList<GridColumn> &columns);
     void setSummaries(const QList<GridSummary> &summaries, bool footerVisible);
@@ -83,16 +83,19 @@ public:
 signals:
     void focusedRowChanged(int row);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void updateFooter();
     int columnIndex(const QString &columnName) const;
+    void placeFilters();
 
     QTableView *m_view;
     RecordTableModel *m_model;
     QSortFilterProxyModel *m_proxy;
     GridFooter *m_footer;
     QWidget *m_filterRow;
-    QHBoxLayout *m_filterLayout;
     QList<QLineEdit *> m_filters;
     QList<GridSummary> m_summaries;
     QString m_filterPrompt;

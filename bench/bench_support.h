@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/database_password.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <algorithm>
+
+// What the benchmarks share: timing a piece of work over many runs, and the
+// database named on the command line opened as the program's connection.
+struct Figures
+{
+    double median;
+    double p99;
+};
+
+inline Figures figures(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const auto at
+        = [&](double share) { return times[std::min<qsizetype>(times.size() - 1, qsizetype(share * times.size()))]; };
+    return { at(0.5), at(0.99) };
+}
+
+// Milliseconds of each run of work(run).
+template<typename Work> Figures timeRuns(int runs, Work work)
+{
+    QList<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        work(run);
+        times.append(clock.nsecsElapsed() / 1e6);
+    }
+    return figures(times);
+}
+
+inline Database &openBenchDatabase(const QString &name)
+{
+    Database &db = Database::instance();
+    db.setDatabaseName(name);
+    db.setPassword(loadDatabasePassword());
+    db.open();
+    return db;
+}
