@@ -16,6 +16,7 @@
 #include "platform/upper_case_validator.h"
 #include "printing/choix_etat_impriment.h"
 #include "printing/receipt_report.h"
+#include "users/GestionUtils.h"
 #include "users/password.h"
 
 #include <QCloseEvent>
@@ -87,6 +88,7 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     connect(ui->cxButton7, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton7Click));
     connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton5Click));
     connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton2Click));
+    connect(ui->cxButton6, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton6Click));
     // Ticking a box takes effect at once; only "Ok" stores the options.
     AfterValidationOptions &options = m_session.options;
     connect(ui->cxCheckBox1, &QCheckBox::toggled, this, [&options](bool on) { options.discountWindow = on; });
@@ -242,6 +244,12 @@ void TFliste_vent_comptoir_codebarre::cxButton5Click()
 void TFliste_vent_comptoir_codebarre::cxButton2Click()
 {
     TF_liste_vente_codearre_enattent window(m_session, this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton6Click()
+{
+    TGUtils window(this);
     window.exec();
 }
 

@@ -46,6 +46,7 @@ public:
     void FormKeyDown(QKeyEvent *event);
     void cxButton300Click();
     void cxButton2Click();
+    void cxButton6Click();
     void cxButton4Click();
     void cxButton5Click();
     void cxButton7Click();

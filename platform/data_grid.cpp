@@ -11,6 +11,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -92,6 +93,24 @@ public:
         }
     }
 
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (columns[index.column()].checkBox && columns[index.column()].editable)
+            flags |= Qt::ItemIsUserCheckable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        checkEdited(index.row(), columns[index.column()].name, value.toInt() == Qt::Checked);
+        return true;
+    }
+
+    std::function<void(int, const QString &, bool)> checkEdited;
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns.size())
@@ -162,6 +181,8 @@ DataGrid::DataGrid(QWidget *parent)
     , m_filterRow(new QWidget(this))
 {
     m_proxy->setSourceModel(m_model);
+    m_model->checkEdited
+        = [this](int row, const QString &column, bool ticked) { emit checkEdited(row, column, ticked); };
     m_proxy->setSortRole(Qt::UserRole);
     m_view->setModel(m_proxy);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -320,6 +341,13 @@ void DataGrid::setRows(const QList<QSqlRecord> &rows)
 const QList<QSqlRecord> &DataGrid::rows() const
 {
     return m_model->records;
+}
+
+void DataGrid::setValue(int row, const QString &field, const QVariant &value)
+{
+    m_model->records[row].setValue(field, value);
+    emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    updateFooter();
 }
 
 int DataGrid::rowCount() const

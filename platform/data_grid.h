@@ -23,6 +23,7 @@ struct GridColumn
     bool hidden = false;
     bool stretch = false; // takes the width left, its long texts wrapping
     bool checkBox = false; // a truth text shown as a check box, ticked when it begins with T or Y
+    bool editable = false; // a check box the user may tick: reported by checkEdited
 };
 
 // A figure computed over all the rows of a grid, shown in its footer under a column.
@@ -62,6 +63,8 @@ public:
 
     void setRows(const QList<QSqlRecord> &rows);
     const QList<QSqlRecord> &rows() const;
+    // Changes one value of a row as it is shown (the window writes it to the database).
+    void setValue(int row, const QString &field, const QVariant &value);
     int rowCount() const;
 
     // A summary's value (a number; 0 for a sum over no rows).
@@ -82,6 +85,9 @@ public:
 
 signals:
     void focusedRowChanged(int row);
+    // The user ticked or cleared an editable check box; the value is not changed
+    // until the window says so with setValue().
+    void checkEdited(int row, const QString &columnName, bool ticked);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

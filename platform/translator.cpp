@@ -20,6 +20,12 @@ Localizer &Localizer::interfaceLanguage()
     return localizer;
 }
 
+Localizer &Localizer::fixedFrench()
+{
+    static Localizer localizer(QStringLiteral("fr-FR"));
+    return localizer;
+}
+
 void Localizer::setCulture(const QString &culture)
 {
     m_culture = culture;

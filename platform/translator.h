@@ -19,8 +19,10 @@ class Localizer : public QObject
 public:
     explicit Localizer(const QString &culture);
 
-    // The localizer of the interface language, which the user switches.
+    // The localizer of the interface language, which the user switches, and the
+    // one that stays French whatever the user chooses.
     static Localizer &interfaceLanguage();
+    static Localizer &fixedFrench();
 
     QString culture() const { return m_culture; }
     void setCulture(const QString &culture);

@@ -1,0 +1,269 @@
+#include "data/session.h"
+#include "platform/data_grid.h"
+#include "platform/message_box.h"
+#include "tests/support/modal.h"
+#include "tests/support/test_database.h"
+#include "users/GestionUtils.h"
+#include "users/login_check.h"
+#include "users/saisie_utilisateur.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+// The users window and the user entry dialog.
+class TestUsers : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> test;
+    QPointer<TGUtils> window;
+
+    static void addUser(int key, const QString &name, const QString &password, const QString &blocked = "False")
+    {
+        Database::instance().execute("EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE)",
+            { key, name, password, "", blocked, "CAISSE" });
+    }
+    static QString blockedOf(const QString &name)
+    {
+        return TestDatabase::scalar("select BLOQUE from UTILISA where NAME = :N", { name }).toString();
+    }
+    void open()
+    {
+        window = new TGUtils;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    DataGrid *grid() { return window->findChild<DataGrid *>("cxGridDBTableView3"); }
+    int rowOf(const QString &name)
+    {
+        for (int row = 0; row < grid()->rowCount(); ++row) {
+            if (grid()->rows()[row].value("NAME").toString() == name)
+                return row;
+        }
+        return -1;
+    }
+    QStringList listedNames()
+    {
+        QStringList names;
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            names.append(grid()->displayedRow(row).at(0));
+        return names;
+    }
+    // Clicks the "Bloque" box of a user's row, as the user would.
+    void tickBlocked(const QString &name, bool ticked)
+    {
+        QTableView *view = grid()->view();
+        const int source = rowOf(name);
+        grid()->focusRow(source);
+        const QModelIndex index = view->model()->index(view->currentIndex().row(), 3);
+        view->model()->setData(index, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    void click(const char *button) { window->findChild<QPushButton *>(button)->click(); }
+    // Fills and saves the entry dialog the next button opens.
+    void enterUser(const char *button, const QStringList &typed)
+    {
+        WhenModalShown entering([&](QWidget *modal) {
+            const char *boxes[] = { "MaskEdit1", "MaskEdit2", "MaskEdit3", "MaskEdit4" };
+            for (int i = 0; i < typed.size(); ++i) {
+                auto *box = modal->findChild<QLineEdit *>(boxes[i]);
+                if (box->isEnabled()) {
+                    box->clear();
+                    QTest::keyClicks(box, typed[i]);
+                }
+            }
+            modal->findChild<QPushButton *>("cxButton1")->click();
+            if (modal->isVisible())
+                modal->close();
+        });
+        click(button);
+    }
+
+private slots:
+    void initTestCase() { MessageBoxes::recordInsteadOfShowing(); }
+    void init()
+    {
+        test = std::make_unique<TestDatabase>();
+        addUser(1, "admin", "1234");
+        addUser(2, "caissier", "0000");
+    }
+    void cleanup()
+    {
+        delete window;
+        test.reset();
+        MessageBoxes::takeRecorded();
+    }
+
+    // Added in the dialog: listed by name, unblocked, password, "Poste" and "Info"
+    // in capitals; typed with Enter from box to box.
+    void addAndLogIn()
+    {
+        open();
+        QCOMPARE(listedNames(), (QStringList { "admin", "caissier" }));
+        WhenModalShown typing([](QWidget *modal) {
+            for (const char *text : { "Nadia", "secret", "caisse 2", "matin" }) {
+                QTest::keyClicks(modal->focusWidget(), text);
+                QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
+            }
+        });
+        click("cxButton1");
+        QCOMPARE(listedNames(), (QStringList { "Nadia", "admin", "caissier" }));
+        const Rows rows = test->db().select("select * from UTILISA where NAME = 'Nadia'");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("PASS").toString(), QStringLiteral("SECRET"));
+        QCOMPARE(rows[0].value("POSTE").toString(), QStringLiteral("CAISSE 2"));
+        QCOMPARE(rows[0].value("INFO").toString(), QStringLiteral("MATIN"));
+        QCOMPARE(rows[0].value("BLOQUE").toString(), QStringLiteral("False"));
+        QVERIFY(findActiveUser("Nadia", "SECRET").has_value());
+    }
+
+    void boxLimits_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("name") << "MaskEdit1" << 40;
+        QTest::newRow("password") << "MaskEdit2" << 20;
+        QTest::newRow("Poste") << "MaskEdit3" << 50;
+        QTest::newRow("Info") << "MaskEdit4" << 100;
+    }
+
+    void boxLimits()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, limit);
+        TF_sasis_utilisateur dialog;
+        auto *edit = dialog.findChild<QLineEdit *>(box);
+        QTest::keyClicks(edit, QString(limit + 5, 'a'));
+        QCOMPARE(edit->text().size(), limit);
+    }
+
+    // The "admin" rules go by the exact name.
+    void adminRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("protectedUser");
+        QTest::newRow("admin") << "admin" << true;
+        QTest::newRow("Admin") << "Admin" << false;
+        QTest::newRow("ADMIN") << "ADMIN" << false;
+    }
+
+    void adminRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, protectedUser);
+        if (name != "admin")
+            addUser(3, name, "9");
+        open();
+        tickBlocked(name, true);
+        click("cxButton8");
+        QCOMPARE(MessageBoxes::takeRecorded().first().text, QStringLiteral("L'enregistrement des données est terminé"));
+        QCOMPARE(blockedOf(name), protectedUser ? QStringLiteral("False") : QStringLiteral("True"));
+        QCOMPARE(grid()->displayedRow(grid()->view()->currentIndex().row()).at(3),
+            protectedUser ? QStringLiteral("[ ]") : QStringLiteral("[x]"));
+
+        grid()->focusRow(rowOf(name));
+        MessageBoxes::queueAnswer(QMessageBox::Ok);
+        click("cxButton2");
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.first().text,
+            protectedUser ? QStringLiteral("L'Utilisateur Selectionné ne peut pas être Supprimé")
+                          : QStringLiteral("Voulez vous Supprimer l'Utilisateur Selectionné Dans la Liste..."));
+        QCOMPARE(rowOf(name) >= 0, protectedUser);
+
+        if (protectedUser) {
+            grid()->focusRow(rowOf(name));
+            QString nameBoxEnabled = "?";
+            WhenModalShown changing([&](QWidget *modal) {
+                nameBoxEnabled = modal->findChild<QLineEdit *>("MaskEdit1")->isEnabled() ? "yes" : "no";
+                modal->close();
+            });
+            click("cxButton4");
+            QCOMPARE(nameBoxEnabled, QStringLiteral("no"));
+        }
+    }
+
+    // Blocked from the list when the row is left: no longer offered at the login, refused.
+    void blockedUserCannotLogIn()
+    {
+        open();
+        tickBlocked("caissier", true);
+        QCOMPARE(blockedOf("caissier"), QStringLiteral("False")); // not written while the row is in focus
+        grid()->focusRow(rowOf("admin"));
+        QCOMPARE(blockedOf("caissier"), QStringLiteral("True"));
+        QCOMPARE(activeUserNames(), QStringList { "admin" });
+        QVERIFY(!findActiveUser("caissier", "0000").has_value());
+    }
+
+    // Changing a blocked user's password keeps him blocked.
+    void changeKeepsTheBlocking()
+    {
+        addUser(3, "ancien", "OLD", "True");
+        open();
+        grid()->focusRow(rowOf("ancien"));
+        enterUser("cxButton4", { "ancien", "new" });
+        QCOMPARE(TestDatabase::scalar("select PASS from UTILISA where CLE_USER = 3").toString(), QStringLiteral("NEW"));
+        QCOMPARE(blockedOf("ancien"), QStringLiteral("True"));
+    }
+
+    // A name borne by another user is refused, the dialog kept open with what was typed.
+    void secondUserWithTheSameNameRefused()
+    {
+        open();
+        QString kept;
+        bool stillOpen = false;
+        WhenModalShown entering([&](QWidget *modal) {
+            QTest::keyClicks(modal->findChild<QLineEdit *>("MaskEdit1"), "caissier");
+            QTest::keyClicks(modal->findChild<QLineEdit *>("MaskEdit2"), "1111");
+            modal->findChild<QPushButton *>("cxButton1")->click();
+            stillOpen = modal->isVisible();
+            kept = modal->findChild<QLineEdit *>("MaskEdit2")->text();
+            modal->close();
+        });
+        click("cxButton1");
+        QVERIFY(stillOpen);
+        QCOMPARE(kept, QStringLiteral("1111"));
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.contains("« caissier »"), qPrintable(boxes[0].text));
+        QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA").toInt(), 2);
+    }
+
+    void deletion_data()
+    {
+        QTest::addColumn<bool>("validatedASale");
+        QTest::newRow("validated one sale long ago: refused") << true;
+        QTest::newRow("never validated: deleted") << false;
+    }
+
+    void deletion()
+    {
+        QFETCH(bool, validatedASale);
+        addUser(3, "parti", "3");
+        if (validatedASale) {
+            TestDatabase::addCounterSale(1, 1, "2000000000015", 10, QDateTime(QDate(2019, 3, 1), QTime(9, 0)), "True");
+            test->db().execute("update VENT_COMTPOI_CODEBARRE set CLE_USER_VALIDE = 3, NUM_GLOBAL = 1");
+        }
+        open();
+        grid()->focusRow(rowOf("parti"));
+        MessageBoxes::queueAnswer(QMessageBox::Ok);
+        click("cxButton2");
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), validatedASale ? 2 : 1);
+        if (validatedASale) {
+            QCOMPARE(boxes[1].text,
+                QStringLiteral("Vous ne pouvez pas supprimer cet utilisateur parce qu'il est entré "
+                               "dans le processus d'achat et de vente"));
+            QCOMPARE(boxes[1].icon, QMessageBox::Critical);
+        }
+        QCOMPARE(
+            TestDatabase::scalar("select count(*) from UTILISA where CLE_USER = 3").toInt(), validatedASale ? 1 : 0);
+        QCOMPARE(rowOf("parti") >= 0, validatedASale);
+    }
+};
+
+QTEST_MAIN(TestUsers)
+#include "test_users.moc"
