@@ -88,14 +88,22 @@ void TGUtils::postPendingChange()
 
 void TGUtils::liste_utilisateurBLOQUEChange(int row, bool ticked)
 {
+    // A click on a box does not move the focus: the row edited takes it, so that
+    // leaving it writes the change (and a change left on another row is written now).
+    ui->cxGridDBTableView3->focusRow(row);
+    postPendingChange();
     const QSqlRecord &user = ui->cxGridDBTableView3->rows().at(row);
     // "admin" is never blocked: the edit is cancelled silently.
     if (ticked && user.value(QStringLiteral("NAME")).toString() == protectedUserName)
         return;
-    if (m_pending && m_pending->row != row)
-        postPendingChange();
-    ui->cxGridDBTableView3->setValue(row, QStringLiteral("BLOQUE"), truthText(ticked));
     m_pending = PendingBlock { row, user.value(QStringLiteral("CLE_USER")).toInt(), ticked };
+    ui->cxGridDBTableView3->setValue(row, QStringLiteral("BLOQUE"), truthText(ticked));
+}
+
+void TGUtils::done(int result)
+{
+    guarded([this] { postPendingChange(); }); // nothing ticked is lost on "Retour"
+    QDialog::done(result);
 }
 
 void TGUtils::cxButton1Click()

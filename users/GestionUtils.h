@@ -27,6 +27,7 @@ public:
     void cxButton2Click();
     void cxButton8Click();
     void liste_utilisateurBLOQUEChange(int row, bool ticked);
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

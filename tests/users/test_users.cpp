@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 
@@ -54,14 +56,18 @@ private:
             names.append(grid()->displayedRow(row).at(0));
         return names;
     }
-    // Clicks the "Bloque" box of a user's row, as the user would.
-    void tickBlocked(const QString &name, bool ticked)
+    // Clicks the "Bloque" box of a user's row with the mouse, as the user would.
+    void clickBlocked(const QString &name)
     {
         QTableView *view = grid()->view();
-        const int source = rowOf(name);
-        grid()->focusRow(source);
-        const QModelIndex index = view->model()->index(view->currentIndex().row(), 3);
-        view->model()->setData(index, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        const QStringList names = listedNames();
+        const QRect cell = view->visualRect(view->model()->index(int(names.indexOf(name)), 3));
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = cell;
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
     }
     void click(const char *button) { window->findChild<QPushButton *>(button)->click(); }
     // Fills and saves the entry dialog the next button opens.
@@ -158,7 +164,7 @@ private slots:
         if (name != "admin")
             addUser(3, name, "9");
         open();
-        tickBlocked(name, true);
+        clickBlocked(name);
         click("cxButton8");
         QCOMPARE(MessageBoxes::takeRecorded().first().text, QStringLiteral("L'enregistrement des données est terminé"));
         QCOMPARE(blockedOf(name), protectedUser ? QStringLiteral("False") : QStringLiteral("True"));
@@ -186,14 +192,20 @@ private slots:
         }
     }
 
-    // Blocked from the list when the row is left: no longer offered at the login, refused.
+    // Blocked from the list when the row is left, or on "Retour": no longer offered
+    // at the login, refused.
     void blockedUserCannotLogIn()
     {
+        addUser(3, "nadia", "3");
         open();
-        tickBlocked("caissier", true);
+        clickBlocked("caissier");
         QCOMPARE(blockedOf("caissier"), QStringLiteral("False")); // not written while the row is in focus
-        grid()->focusRow(rowOf("admin"));
+        clickBlocked("admin"); // another row: the change is written, "admin" stays clear
         QCOMPARE(blockedOf("caissier"), QStringLiteral("True"));
+        clickBlocked("nadia");
+        click("cxButton7");
+        QCOMPARE(blockedOf("nadia"), QStringLiteral("True"));
+        QCOMPARE(blockedOf("admin"), QStringLiteral("False"));
         QCOMPARE(activeUserNames(), QStringList { "admin" });
         QVERIFY(!findActiveUser("caissier", "0000").has_value());
     }
