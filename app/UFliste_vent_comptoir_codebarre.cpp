@@ -65,7 +65,11 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
 {
     ui->setupUi(this);
     setWindowTitle(windowCaption);
+    setLayoutDirection(Qt::LeftToRight); // the checkout reads left to right in both languages
     buildStatusBar();
+    // The catalog is read and French taken before any window is translated.
+    const QString catalogProblem = InterfaceLanguage::loadCatalog();
+    m_language.apply(false);
     ui->cxButton300->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ui->reche_taille->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     ui->cxButton14->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
@@ -78,6 +82,8 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     setUpCheckout();
     setUpReceipt();
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
+    if (!catalogProblem.isEmpty())
+        statusBar()->showMessage(catalogProblem, 15000);
 
     Timer1.setSingleShot(true);
     Timer1.setInterval(50);
@@ -89,6 +95,8 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton5Click));
     connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton2Click));
     connect(ui->cxButton6, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton6Click));
+    connect(ui->cxComboBox4, &QComboBox::activated, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp));
     // Ticking a box takes effect at once; only "Ok" stores the options.
     AfterValidationOptions &options = m_session.options;
     connect(ui->cxCheckBox1, &QCheckBox::toggled, this, [&options](bool on) { options.discountWindow = on; });
@@ -158,6 +166,12 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
     // 3. The data module and the connection; a failure is reported and start-up goes on.
     guarded([&] { m_dataModule->DataModuleCreate(); });
 
+    // 4. The interface language stored in "Long.TXT".
+    guarded([this] {
+        if (const std::optional<bool> arabic = InterfaceLanguage::storedChoiceIsArabic())
+            useLanguage(*arabic);
+    });
+
     // 5. The local IP address.
     m_session.localAddress = localIpAddress();
     showSession();
@@ -210,6 +224,21 @@ void TFliste_vent_comptoir_codebarre::FormKeyDown(QKeyEvent *event)
     default:
         break;
     }
+}
+
+void TFliste_vent_comptoir_codebarre::useLanguage(bool arabic)
+{
+    ui->cxComboBox4->setCurrentIndex(arabic ? 1 : 0);
+    m_language.apply(arabic);
+    showBasket(); // amounts in the culture's format
+}
+
+// The language box closed on a choice, changed or not: applied, then stored.
+void TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp()
+{
+    const bool arabic = ui->cxComboBox4->currentIndex() == 1;
+    useLanguage(arabic);
+    InterfaceLanguage::store(arabic);
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton300Click()

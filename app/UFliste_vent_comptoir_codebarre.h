@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/interface_language.h"
 #include "data/Base_stock.h"
 #include "data/session.h"
 
@@ -45,6 +46,7 @@ public:
     void Timer1Timer();
     void FormKeyDown(QKeyEvent *event);
     void cxButton300Click();
+    void cxComboBox4PropertiesCloseUp();
     void cxButton2Click();
     void cxButton6Click();
     void cxButton4Click();
@@ -77,12 +79,14 @@ private:
     void showSession();
     void showBasket();
     void showLines();
+    void useLanguage(bool arabic);
     void printAfterValidation();
     void endProgram();
 
     std::unique_ptr<Ui::TFliste_vent_comptoir_codebarre> ui;
     Session m_session;
     std::unique_ptr<TDataModule1> m_dataModule;
+    InterfaceLanguage m_language;
     Checkout *m_checkout;
     ReceiptReport *m_receipt;
     Translator *Translator1 = nullptr;

@@ -3,8 +3,6 @@
 #include "platform/error_report.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <cstdlib>
 
 namespace {
@@ -29,12 +27,6 @@ public:
 int main(int argc, char *argv[])
 {
     TalvoApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    // Qt's own texts (the buttons of the message boxes, the file dialog) in French.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
     auto *window = new TFliste_vent_comptoir_codebarre;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->FormCreate({});

@@ -43,6 +43,7 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
     , m_receipt(new ReceiptReport(ReceiptReport::Source::SalesList, this))
 {
     ui->setupUi(this);
+    setLayoutDirection(Qt::LeftToRight); // left to right in both languages
     QFont title = ui->Label5->font();
     title.setPointSize(16);
     title.setBold(true);

@@ -8,6 +8,7 @@ TF_Calcul_comptoir::TF_Calcul_comptoir(double total, QWidget *parent)
     , ui(std::make_unique<Ui::TF_Calcul_comptoir>())
 {
     ui->setupUi(this);
+    setLayoutDirection(Qt::LeftToRight); // left to right in both languages
     setFixedSize(358, 240);
     ui->cxCurrencyEdit2->setDisplayFormat(QStringLiteral(",0.00"));
     ui->cxCurrencyEdit3->setDisplayFormat(QStringLiteral(",0.00"));

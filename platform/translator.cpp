@@ -1,13 +1,19 @@
 #include "platform/translator.h"
 
 #include "platform/data_grid.h"
+#include "platform/error_report.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <optional>
+
+const QString Localizer::french = QStringLiteral("fr-FR");
+const QString Localizer::arabic = QStringLiteral("ar-DZ");
 
 Localizer::Localizer(const QString &culture)
     : m_culture(culture)
@@ -16,13 +22,19 @@ Localizer::Localizer(const QString &culture)
 
 Localizer &Localizer::interfaceLanguage()
 {
-    static Localizer localizer(QStringLiteral("fr-FR"));
+    static Localizer localizer(french);
+    return localizer;
+}
+
+Localizer &Localizer::fixedArabic()
+{
+    static Localizer localizer(arabic);
     return localizer;
 }
 
 Localizer &Localizer::fixedFrench()
 {
-    static Localizer localizer(QStringLiteral("fr-FR"));
+    static Localizer localizer(french);
     return localizer;
 }
 
@@ -36,6 +48,87 @@ void Localizer::setCatalog(const Catalog &catalog)
 {
     m_catalog = catalog;
     emit cultureChanged();
+}
+
+namespace {
+
+// A quoted text of the catalog, from `at`: "…" with \" \\ and \n; `at` moves past it.
+std::optional<QString> quoted(const QString &line, qsizetype &at)
+{
+    while (at < line.size() && line[at].isSpace())
+        ++at;
+    if (at >= line.size() || line[at] != QLatin1Char('"'))
+        return std::nullopt;
+    QString text;
+    for (++at; at < line.size(); ++at) {
+        const QChar c = line[at];
+        if (c == QLatin1Char('"')) {
+            ++at;
+            return text;
+        }
+        if (c == QLatin1Char('\\') && at + 1 < line.size()) {
+            const QChar next = line[++at];
+            text += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+        } else {
+            text += c;
+        }
+    }
+    return std::nullopt;
+}
+
+bool skip(const QString &line, qsizetype &at, QChar expected)
+{
+    while (at < line.size() && line[at].isSpace())
+        ++at;
+    if (at >= line.size() || line[at] != expected)
+        return false;
+    ++at;
+    return true;
+}
+
+} // namespace
+
+Localizer::Catalog Localizer::readCatalog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw AppError(
+            QStringLiteral("Le catalogue des textes « %1 » ne se lit pas : %2").arg(path, file.errorString()));
+    Catalog catalog;
+    QString window;
+    int number = 0;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        ++number;
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            window = trimmed.mid(1, trimmed.size() - 2);
+            continue;
+        }
+        // A property path, or a literal text in quotes, then = "French" | "Arabic".
+        qsizetype at = 0;
+        QString key;
+        if (trimmed.startsWith(QLatin1Char('"'))) {
+            const std::optional<QString> literal = quoted(trimmed, at);
+            key = literal.value_or(QString());
+        } else {
+            at = trimmed.indexOf(QLatin1Char('='));
+            key = trimmed.left(at).trimmed();
+        }
+        std::optional<QString> french;
+        std::optional<QString> arabic;
+        if (!key.isEmpty() && !window.isEmpty() && skip(trimmed, at, QLatin1Char('=')))
+            french = quoted(trimmed, at);
+        if (french && skip(trimmed, at, QLatin1Char('|')))
+            arabic = quoted(trimmed, at);
+        if (!arabic || at != trimmed.size())
+            throw AppError(
+                QStringLiteral("Le catalogue des textes « %1 » est mal écrit à la ligne %2.").arg(path).arg(number));
+        catalog[Localizer::french].insert(window + QLatin1Char('/') + key, *french);
+        catalog[Localizer::arabic].insert(window + QLatin1Char('/') + key, *arabic);
+    }
+    return catalog;
 }
 
 QString Localizer::translation(const QString &window, const QString &key) const

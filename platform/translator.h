@@ -19,10 +19,15 @@ class Localizer : public QObject
 public:
     explicit Localizer(const QString &culture);
 
-    // The localizer of the interface language, which the user switches, and the
-    // one that stays French whatever the user chooses.
-    static Localizer &interfaceLanguage();
+    static const QString french; // "fr-FR"
+    static const QString arabic; // "ar-DZ"
+
+    // The localizers of the program: one that stays French and one that stays
+    // Arabic whatever the user chooses, and the interface language, which takes
+    // the culture of one or the other.
     static Localizer &fixedFrench();
+    static Localizer &fixedArabic();
+    static Localizer &interfaceLanguage();
 
     QString culture() const { return m_culture; }
     void setCulture(const QString &culture);
@@ -31,6 +36,9 @@ public:
     // or "WindowClass/" followed by a literal French text.
     using Catalog = QHash<QString, QHash<QString, QString>>;
     void setCatalog(const Catalog &catalog);
+    // Reads a catalog file (see TALVO.i18n). Throws AppError when it cannot be
+    // read or a line does not parse.
+    static Catalog readCatalog(const QString &path);
     // The text in the current culture; empty when the catalog has none.
     QString translation(const QString &window, const QString &key) const;
 

@@ -18,6 +18,7 @@ TGUtils::TGUtils(QWidget *parent)
     , ui(std::make_unique<Ui::TGUtils>())
 {
     ui->setupUi(this);
+    setLayoutDirection(Qt::LeftToRight); // left to right in both languages
     DataGrid *grid = ui->cxGridDBTableView3;
     grid->setColumns({
         { QStringLiteral("cxGridDBTableView3UTIL"), QStringLiteral("Utilisateur"), QStringLiteral("NAME") },

@@ -13,6 +13,7 @@ TF_sasis_utilisateur::TF_sasis_utilisateur(QWidget *parent)
     , ui(std::make_unique<Ui::TF_sasis_utilisateur>())
 {
     ui->setupUi(this);
+    setLayoutDirection(Qt::LeftToRight); // left to right in both languages
     setFixedSize(sizeHint());
     for (QLineEdit *box : { ui->MaskEdit2, ui->MaskEdit3, ui->MaskEdit4 })
         box->setValidator(new UpperCaseValidator(box));

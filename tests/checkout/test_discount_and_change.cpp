@@ -47,8 +47,7 @@ private:
 private slots:
     void initTestCase()
     {
-        MessageBoxes::recordInsteadOfShowing();
-        QLocale::setDefault(QLocale::c());
+        MessageBoxes::recordInsteadOfShowing(); // the window shows amounts in French, as the program does
     }
     void cleanup()
     {
@@ -63,13 +62,13 @@ private slots:
         QTest::addColumn<double>("remis");
         QTest::addColumn<double>("versment");
         QTest::newRow("15.00 off") << "15"
-                                   << "135.00" << 15.0 << 135.0;
+                                   << "135,00" << 15.0 << 135.0;
         QTest::newRow("typed with a comma") << "15,50"
-                                            << "134.50" << 15.5 << 134.5;
+                                            << "134,50" << 15.5 << 134.5;
         QTest::newRow("none") << "0"
-                              << "150.00" << 0.0 << 150.0;
+                              << "150,00" << 0.0 << 150.0;
         QTest::newRow("above the total") << "200"
-                                         << "-50.00" << 200.0 << -50.0;
+                                         << "-50,00" << 200.0 << -50.0;
     }
 
     // Typed, then Enter: "Net à Payer" follows, and the basket is validated with them.
@@ -95,7 +94,7 @@ private slots:
             QTest::keyClick(box, Qt::Key_Return);
         });
         QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
-        QCOMPARE(shownTotal, QStringLiteral("150.00"));
+        QCOMPARE(shownTotal, QStringLiteral("150,00"));
         QCOMPARE(shownNet, net);
         const Rows sales = Database::instance().select("select * from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT");
         for (const QSqlRecord &sale : sales) {
@@ -141,11 +140,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("difference");
         QTest::newRow("change to give") << false << "200"
-                                        << "50.00";
+                                        << "50,00";
         QTest::newRow("not enough") << false << "100"
-                                    << "-50.00";
+                                    << "-50,00";
         QTest::newRow("empty basket") << true << "35,5"
-                                      << "35.50";
+                                      << "35,50";
     }
 
     void change()
@@ -169,7 +168,7 @@ private slots:
         });
         station->child<QToolButton>("cxButton23")->click();
         QCOMPARE(size, QSize(358, 240));
-        QCOMPARE(total, emptyBasket ? QStringLiteral("0.00") : QStringLiteral("150.00"));
+        QCOMPARE(total, emptyBasket ? QStringLiteral("0,00") : QStringLiteral("150,00"));
         QCOMPARE(shown, difference);
         QVERIFY(!QApplication::activeModalWidget());
     }

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-RunningStation::RunningStation(bool demoData)
+RunningStation::RunningStation(bool demoData, const std::function<void()> &prepareFolder)
     : m_database(std::make_unique<TestDatabase>())
 {
     if (demoData)
@@ -19,6 +19,8 @@ RunningStation::RunningStation(bool demoData)
     settings.write("TALVO\r\nMagasin test\r\n\r\n" + m_database->path().toUtf8() + "\r\n");
     settings.close();
     QDir::setCurrent(m_folder.path());
+    if (prepareFolder)
+        prepareFolder();
     m_window = std::make_unique<TFliste_vent_comptoir_codebarre>();
     m_window->FormCreate({ 0, QStringLiteral("DISK-TEST") });
     m_window->show();

@@ -5,6 +5,7 @@
 #include "tests/support/test_database.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class TPassw;
@@ -15,8 +16,9 @@ class TPassw;
 class RunningStation
 {
 public:
-    // Starts with the demo data, or with an empty database.
-    explicit RunningStation(bool demoData = true);
+    // Starts with the demo data, or with an empty database; `prepareFolder` runs
+    // in the working folder before the program starts there.
+    explicit RunningStation(bool demoData = true, const std::function<void()> &prepareFolder = {});
     ~RunningStation();
 
     TFliste_vent_comptoir_codebarre &window() { return *m_window; }

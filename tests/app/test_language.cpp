@@ -1,0 +1,157 @@
+#include "checkout/checkout.h"
+#include "checkout/clacul_comptoir.h"
+#include "platform/error_report.h"
+#include "platform/message_box.h"
+#include "platform/translator.h"
+#include "tests/support/modal.h"
+#include "tests/support/running_station.h"
+#include "tools/talvo-db/demo_seed.h"
+#include "users/GestionUtils.h"
+#include "users/password.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTest>
+
+// French or Arabic: the choice stored in Long.TXT, the switch, and which
+// windows follow it.
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RunningStation> station;
+
+    static QByteArray languageFile()
+    {
+        QFile file("Long.TXT");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+    void choose(const QString &item)
+    {
+        auto *box = station->child<QComboBox>("cxComboBox4");
+        box->setCurrentIndex(box->findText(item));
+        emit box->activated(box->currentIndex());
+    }
+    QString text(const char *name) { return station->child<QAbstractButton>(name)->text(); }
+
+private slots:
+    void initTestCase() { MessageBoxes::recordInsteadOfShowing(); }
+    void cleanup()
+    {
+        station.reset();
+        MessageBoxes::takeRecorded();
+    }
+
+    void storedChoice_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // "(none)": no file
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("no file") << QByteArray("(none)") << false;
+        QTest::newRow("A") << QByteArray("A\r\n") << true;
+        QTest::newRow("F") << QByteArray("F\r\n") << false;
+        QTest::newRow("a") << QByteArray("a\r\n") << false;
+        QTest::newRow("A and a blank") << QByteArray("A \r\n") << false;
+        QTest::newRow("no line") << QByteArray("") << false;
+    }
+
+    // Read once at start-up, and never written until the box closes.
+    void storedChoice()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, arabic);
+        station = std::make_unique<RunningStation>(true, [&] {
+            if (stored != "(none)") {
+                QFile file("Long.TXT");
+                file.open(QIODevice::WriteOnly);
+                file.write(stored);
+            }
+        });
+        QCOMPARE(station->child<QComboBox>("cxComboBox4")->currentText(), arabic ? "Arabe" : "Francais");
+        QCOMPARE(QApplication::layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        QCOMPARE(station->window().layoutDirection(), Qt::LeftToRight); // the main window stays left to right
+        QTRY_VERIFY(RunningStation::loginWindow());
+        QCOMPARE(RunningStation::loginWindow()->findChild<QPushButton *>("cButton1")->text(),
+            arabic ? QStringLiteral("دخول") : QStringLiteral("Entrer"));
+        QCOMPARE(languageFile(), stored);
+    }
+
+    // Switched after login: the texts change, the user stays and still validates.
+    void switchingKeepsTheUser()
+    {
+        station = std::make_unique<RunningStation>();
+        QVERIFY(station->logIn(DemoUsers::cashierName, DemoUsers::cashierPassword));
+        choose("Arabe");
+        QCOMPARE(languageFile(), QByteArray("A\r\n"));
+        QCOMPARE(text("cxButton1"), QStringLiteral("تأكيد البيع [ F5 ]"));
+        QCOMPARE(station->window().statusPanel(1)->text(), QStringLiteral("المستخدم"));
+        QCOMPARE(station->window().statusPanel(2)->text(), QStringLiteral("caissier"));
+        QCOMPARE(station->child<QLabel>("Label1")->text(), QStringLiteral("2"));
+        QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50")); // Algerian Arabic: Latin digits
+
+        QFile::remove("Long.TXT");
+        choose("Arabe"); // closed without a change: written again
+        QCOMPARE(languageFile(), QByteArray("A\r\n"));
+
+        station->child<QCheckBox>("cxCheckBox1")->setChecked(false);
+        station->child<QCheckBox>("cxCheckBox3")->setChecked(false);
+        auto *barcode = station->child<QLineEdit>("cxTextEdit1");
+        QTest::keyClicks(barcode, "2000000000107");
+        QTest::keyClick(barcode, Qt::Key_Return);
+        QTest::keyClick(barcode, Qt::Key_F5);
+        QCOMPARE(
+            TestDatabase::scalar("select CLE_USER_VALIDE from VENT_COMTPOI_CODEBARRE where NUM_GLOBAL = 6").toInt(), 2);
+
+        choose("Francais");
+        QCOMPARE(languageFile(), QByteArray("F\r\n"));
+        QCOMPARE(text("cxButton1"), QStringLiteral("Valider la Vente [ F5 ]"));
+        QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    }
+
+    // In Arabic the change calculator follows, the users window stays French.
+    void windowsFollowTheirLocalizer()
+    {
+        station = std::make_unique<RunningStation>();
+        QVERIFY(station->logIn(DemoUsers::adminName, DemoUsers::adminPassword));
+        choose("Arabe");
+        TF_Calcul_comptoir change(10);
+        QCOMPARE(change.windowTitle(), QStringLiteral("الباقي "));
+        QCOMPARE(change.layoutDirection(), Qt::LeftToRight);
+        TGUtils users;
+        QCOMPARE(users.windowTitle(), QStringLiteral("Gestion des Utilisateurs"));
+        QCOMPARE(users.findChild<QPushButton *>("cxButton7")->text(), QStringLiteral("Retour"));
+        choose("Francais");
+    }
+
+    void catalogFile()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("# a comment\n[TWin]\nLabel1.Caption = \"Du \\\"x\\\"\" | \"من\"\n"
+                   "\"Un texte\\nsur deux lignes\" = \"Un texte\" | \"نص\"\n");
+        file.close();
+        const Localizer::Catalog catalog = Localizer::readCatalog(file.fileName());
+        QCOMPARE(catalog["fr-FR"]["TWin/Label1.Caption"], QStringLiteral("Du \"x\""));
+        QCOMPARE(catalog["ar-DZ"]["TWin/Un texte\nsur deux lignes"], QStringLiteral("نص"));
+
+        file.open();
+        file.seek(file.size());
+        file.write("Label2.Caption = \"sans arabe\"\n");
+        file.close();
+        try {
+            Localizer::readCatalog(file.fileName());
+            QFAIL("a line without its Arabic text was read");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().contains("ligne 5"), qPrintable(error.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(AppError, Localizer::readCatalog("/nonexistent/TALVO.i18n"));
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"
