@@ -32,8 +32,25 @@ private:
 
 } // namespace
 
+QImage premultipliedBitmap(const QImage &picture)
+{
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage bitmap(source.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        QRgb *out = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const int alpha = qAlpha(in[x]);
+            const double factor = alpha / 255.0;
+            const auto scaled = [factor](int sample) { return int(sample * factor); }; // truncated toward zero
+            out[x] = qRgba(scaled(qRed(in[x])), scaled(qGreen(in[x])), scaled(qBlue(in[x])), alpha);
+        }
+    }
+    return bitmap;
+}
+
 TSplash::TSplash()
-    : SplashForm(std::make_unique<SplashWindow>(&FImage))
+    : SplashForm(std::make_unique<SplashWindow>(&m_bitmap))
 {
 }
 
@@ -47,13 +64,14 @@ TSplash::~TSplash() = default;
 
 void TSplash::setImage(const QImage &Image)
 {
-    FImage = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    FImage = Image.copy();
 }
 
 void TSplash::Show(bool StayOnTop)
 {
     SplashForm->setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTop);
-    SplashForm->resize(FImage.size());
+    m_bitmap = premultipliedBitmap(FImage);
+    SplashForm->resize(m_bitmap.size());
     // Without a compositor, per-pixel alpha is not blended: cut out the fully
     // transparent pixels at least.
     if (FImage.hasAlphaChannel())

@@ -1,3 +1,4 @@
+#include "app/SplashScreen.h"
 #include "app/UFliste_vent_comptoir_codebarre.h"
 #include "checkout/UListe_vente_codebarre_enattent.h"
 #include "platform/data_grid.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -200,6 +202,48 @@ private slots:
             child<QPushButton>("cxButton2")->click();
         }
         QCOMPARE(opened, 2);
+    }
+
+    void splashBitmap_data()
+    {
+        QTest::addColumn<uint>("pixel"); // ARGB
+        QTest::addColumn<uint>("drawn");
+        QTest::newRow("opaque keeps its colour") << 0xff123456u << 0xff123456u;
+        QTest::newRow("transparent becomes 0") << 0x00ffffffu << 0x00000000u;
+        QTest::newRow("half") << 0x80ff6432u << 0x80803219u; // 255, 100, 50 times 128/255
+        QTest::newRow("truncated, not rounded") << 0xfe010101u << 0xfe000000u; // 1 times 254/255
+    }
+
+    void splashBitmap()
+    {
+        QFETCH(uint, pixel);
+        QFETCH(uint, drawn);
+        QImage picture(1, 1, QImage::Format_ARGB32);
+        picture.setPixel(0, 0, pixel);
+        const QImage bitmap = premultipliedBitmap(picture);
+        QCOMPARE(bitmap.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(QString::number(reinterpret_cast<const QRgb *>(bitmap.constScanLine(0))[0], 16),
+            QString::number(drawn, 16));
+    }
+
+    void splashShowsThePicture()
+    {
+        const QImage caisse(":/talvo/CAISSE.png");
+        QCOMPARE(caisse.size(), QSize(600, 400));
+        QVERIFY(caisse.hasAlphaChannel());
+        TSplash splash(caisse);
+        QCOMPARE(splash.Image(), caisse); // a copy
+        splash.Show(false);
+        QWidget *window = QApplication::topLevelWidgets().last();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->size() == QSize(600, 400))
+                window = widget;
+        }
+        QCOMPARE(window->size(), QSize(600, 400));
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(window->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+        splash.Close();
+        QVERIFY(!window->isVisible());
     }
 
     // A start without Ch.txt says so once, and still opens the login.
