@@ -9,6 +9,7 @@
 #include "checkout/uF_remise_comptoir_codebarre.h"
 #include "checkout/validation.h"
 #include "platform/disk_serial.h"
+#include "platform/enter_presses_buttons.h"
 #include "platform/error_report.h"
 #include "platform/key_preview.h"
 #include "platform/message_box.h"
@@ -21,8 +22,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
@@ -64,6 +67,7 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     , m_receipt(new ReceiptReport(ReceiptReport::Source::Checkout, this))
 {
     ui->setupUi(this);
+    pressFocusedButtonsOnEnter();
     setWindowTitle(windowCaption);
     setLayoutDirection(Qt::LeftToRight); // the checkout reads left to right in both languages
     buildStatusBar();
@@ -178,6 +182,14 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
 
     // 6. The login opens once the message loop runs.
     Timer1.start();
+}
+
+void TFliste_vent_comptoir_codebarre::showAtStart()
+{
+    // Restored from maximised, the window comes back at its designed size, centred.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    showMaximized();
 }
 
 void TFliste_vent_comptoir_codebarre::Timer1Timer()
@@ -331,7 +343,10 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
     grid->setColumns({
         { QStringLiteral("cxGridDBTableView3Column3"), QStringLiteral("Code Barre"), QStringLiteral("code_barre") },
         { QStringLiteral("cxGridDBTableView3Column2"), QStringLiteral("Utilsateur"), QStringLiteral("Utilsa") },
-        { QStringLiteral("cxGridDBTableView3Column1"), QStringLiteral("N°  poste"), QStringLiteral("ID_POSTE") },
+        { .name = QStringLiteral("cxGridDBTableView3Column1"),
+            .header = QStringLiteral("N°  poste"),
+            .field = QStringLiteral("ID_POSTE"),
+            .focusable = false },
         { QStringLiteral("cxGridDBTableView3NUM_VENT"), QStringLiteral("Vente n°"), QStringLiteral("N_vent") },
         { QStringLiteral("cxGridDBTableView3DAT_VENT"), QStringLiteral("Date Vente"), QStringLiteral("Date_Vente") },
         { QStringLiteral("cxGridDBTableView3MONT_BON"), QString(), QStringLiteral("Montant"), basketSumFormat, true },
@@ -344,6 +359,7 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
                 QStringLiteral("cxGridDBTableView3MONTANT_VERSMENT") } },
         false);
     grid->sortBy(QStringLiteral("cxGridDBTableView3NUM_VENT"), Qt::DescendingOrder);
+    grid->setColumnsShareWidth(true); // "Montant" stays in view whatever the user names hold
 
     ui->cxGridDBTableView5->setColumns({
         { QStringLiteral("cxGridDBTableView5Column1"), QStringLiteral("N°"), QStringLiteral("CLE_PRODUIT") },

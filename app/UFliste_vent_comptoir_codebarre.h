@@ -37,6 +37,8 @@ public:
     // The start-up sequence: station identifier, splash, data module, local IP
     // address, then the timer that opens the login.
     void FormCreate(const StartupOptions &options);
+    // Shown maximised; restored, at its designed size in the middle of the screen.
+    void showAtStart();
 
     const Session &session() const { return m_session; }
     Checkout &checkout() { return *m_checkout; }

@@ -34,6 +34,6 @@ int main(int argc, char *argv[])
     // away), the connection is closed before the database client's own exit
     // handlers run, so that its shutdown finds no attachment left.
     std::atexit([] { Database::instance().close(); });
-    window->showMaximized();
+    window->showAtStart();
     return app.exec();
 }

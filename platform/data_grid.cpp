@@ -209,6 +209,20 @@ DataGrid::DataGrid(QWidget *parent)
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this] { emit focusedRowChanged(focusedRow()); });
+    // A column that never takes the focus hands it to the next one that does.
+    connect(
+        m_view->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this](const QModelIndex &current) {
+            const int columns = int(m_model->columns.size());
+            if (!current.isValid() || m_model->columns[current.column()].focusable)
+                return;
+            for (int step = 1; step < columns; ++step) {
+                const int column = (current.column() + step) % columns;
+                if (m_model->columns[column].focusable && !m_model->columns[column].hidden) {
+                    m_view->setCurrentIndex(current.siblingAtColumn(column));
+                    return;
+                }
+            }
+        });
     // The footer and the filter boxes stand under and over their columns.
     const auto followColumns = [this] {
         m_footer->update();
@@ -282,6 +296,15 @@ void DataGrid::resizeEvent(QResizeEvent *event)
     placeFilters();
 }
 
+void DataGrid::setColumnsShareWidth(bool share)
+{
+    m_shareWidth = share;
+    m_view->horizontalHeader()->setSectionResizeMode(share ? QHeaderView::Stretch : QHeaderView::Interactive);
+    m_view->horizontalHeader()->setStretchLastSection(!share);
+    // The shares may round a pixel over the width: no scroll bar for that.
+    m_view->setHorizontalScrollBarPolicy(share ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
 void DataGrid::setFilterRowVisible(bool visible)
 {
     m_filterRow->setVisible(visible);
@@ -332,7 +355,8 @@ void DataGrid::sortBy(const QString &columnName, Qt::SortOrder order)
 void DataGrid::setRows(const QList<QSqlRecord> &rows)
 {
     m_model->reset(m_model->columns, rows);
-    m_view->resizeColumnsToContents();
+    if (!m_shareWidth)
+        m_view->resizeColumnsToContents();
     m_view->resizeRowsToContents();
     updateFooter();
     emit focusedRowChanged(focusedRow());
@@ -394,7 +418,7 @@ void DataGrid::focusRow(int row)
         return;
     }
     int column = 0;
-    while (column < m_model->columns.size() && m_model->columns[column].hidden)
+    while (column < m_model->columns.size() && (m_model->columns[column].hidden || !m_model->columns[column].focusable))
         ++column;
     const QModelIndex index = m_proxy->mapFromSource(m_model->index(row, column));
     m_view->setCurrentIndex(index);

@@ -24,6 +24,7 @@ struct GridColumn
     bool stretch = false; // takes the width left, its long texts wrapping
     bool checkBox = false; // a truth text shown as a check box, ticked when it begins with T or Y
     bool editable = false; // a check box the user may tick: reported by checkEdited
+    bool focusable = true; // false: the focus moves to the next column instead
 };
 
 // A figure computed over all the rows of a grid, shown in its footer under a column.
@@ -51,6 +52,8 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     void setSummaries(const QList<GridSummary> &summaries, bool footerVisible);
     void setFilterRowVisible(bool visible);
+    // The columns share the grid's width, so that every one stays in view.
+    void setColumnsShareWidth(bool share);
     // The text shown in the filter row's empty boxes.
     void setFilterRowPrompt(const QString &text);
     QString filterRowPrompt() const { return m_filterPrompt; }
@@ -105,4 +108,5 @@ private:
     QList<QLineEdit *> m_filters;
     QList<GridSummary> m_summaries;
     QString m_filterPrompt;
+    bool m_shareWidth = false;
 };

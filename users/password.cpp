@@ -13,10 +13,44 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QStyle>
+#include <QValidator>
 
 namespace {
 const QString presetPassword = QStringLiteral("*");
 const int allowedAttempts = 3;
+
+// The first listed name that starts with a typed text, in any case; empty when none.
+QString listedNameStartingWith(const QComboBox *names, const QString &typed)
+{
+    for (int i = 0; i < names->count(); ++i) {
+        if (names->itemText(i).startsWith(typed, Qt::CaseInsensitive))
+            return names->itemText(i);
+    }
+    return QString();
+}
+
+// Only the start of a listed name can be typed into the name box.
+class ListedNameValidator : public QValidator
+{
+public:
+    explicit ListedNameValidator(QComboBox *names)
+        : QValidator(names)
+        , m_names(names)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        const QString name = listedNameStartingWith(m_names, input);
+        if (name.isEmpty())
+            return Invalid;
+        return name.compare(input, Qt::CaseInsensitive) == 0 ? Acceptable : Intermediate;
+    }
+
+private:
+    QComboBox *m_names;
+};
 } // namespace
 
 TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
@@ -33,8 +67,10 @@ TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
     ui->cxButton4->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->cxTextEdit1->setEditText(QStringLiteral("admin"));
     ui->cxTextEdit2->setText(presetPassword);
-    // Typing completes with the first name of the list that starts with what is typed.
-    ui->cxTextEdit1->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    // Typing narrows the list to the names that start with what is typed, and
+    // nothing else can be typed; Enter takes the first of them.
+    ui->cxTextEdit1->setValidator(new ListedNameValidator(ui->cxTextEdit1));
+    ui->cxTextEdit1->completer()->setCompletionMode(QCompleter::PopupCompletion);
     ui->cxTextEdit1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
 
     connect(ui->cButton1, &QPushButton::clicked, this, guard(this, &TPassw::cButton1Click));
@@ -88,6 +124,9 @@ void TPassw::FormKeyDown(QKeyEvent *event)
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
     if (QWidget *focus = focusWidget(); focus == ui->cxTextEdit1 || focus == ui->cxTextEdit1->lineEdit()) {
+        if (const QString name = listedNameStartingWith(ui->cxTextEdit1, ui->cxTextEdit1->currentText().trimmed());
+            !name.isEmpty())
+            ui->cxTextEdit1->setEditText(name);
         ui->cxTextEdit2->setFocus();
         ui->cxTextEdit2->selectAll(); // typing replaces the preset password
     } else if (focus == ui->cxTextEdit2)
@@ -115,6 +154,7 @@ void TPassw::cButton1Click()
         MessageBoxes::tell(nullptr, QMessageBox::Critical, Translator1->GetText(QStringLiteral("Erreur")),
             Translator1->GetText(QStringLiteral("utilisateur eronnée")), true);
         ui->cxTextEdit1->setFocus();
+        ui->cxTextEdit1->lineEdit()->selectAll(); // typing replaces the name that failed
         return;
     }
 

@@ -12,10 +12,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -202,6 +205,48 @@ private slots:
             child<QPushButton>("cxButton2")->click();
         }
         QCOMPARE(opened, 2);
+    }
+
+    // Maximised at start; restored, centred at its designed size.
+    void restoredCentred()
+    {
+        start();
+        window().showAtStart();
+        QVERIFY(window().isMaximized());
+        QCOMPARE(window().normalGeometry().size(), QSize(1200, 760));
+        const QPoint offCentre
+            = window().normalGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    }
+
+    // The basket's columns stay in view with a long counter user name, and
+    // "N°  poste" never takes the focus.
+    void basketColumns()
+    {
+        start();
+        logIn(DemoUsers::cashierName, DemoUsers::cashierPassword);
+        window().showNormal();
+        window().resize(1200, 760);
+        Database::instance().execute(
+            "update VENT_COMTPOI_CODEBARRE set CLE_UTILSA = :U where CODE_BRRE = '2000000000107'",
+            { QString(30, 'W') });
+        auto *barcode = child<QLineEdit>("cxTextEdit1");
+        QTest::keyClicks(barcode, "2000000000107");
+        QTest::keyClick(barcode, Qt::Key_Return);
+        auto *grid = child<DataGrid>("cxGridDBTableView3");
+        QTableView *view = grid->view();
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        const int last = view->model()->columnCount() - 1; // "Montant"
+        const auto right = [view, last] {
+            return view->horizontalHeader()->sectionViewportPosition(last)
+                + view->horizontalHeader()->sectionSize(last);
+        };
+        QTRY_VERIFY2(right() <= view->viewport()->width() + 1,
+            qPrintable(QString("%1 > %2").arg(right()).arg(view->viewport()->width())));
+        const QRect poste = view->visualRect(view->model()->index(0, 2));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, poste.center());
+        QVERIFY(view->currentIndex().isValid());
+        QVERIFY(view->currentIndex().column() != 2);
     }
 
     void splashBitmap_data()

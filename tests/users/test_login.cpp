@@ -1,4 +1,5 @@
 #include "data/session.h"
+#include "platform/enter_presses_buttons.h"
 #include "platform/message_box.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/demo_seed.h"
@@ -202,13 +203,72 @@ private slots:
         auto *password = window->findChild<QLineEdit *>("cxTextEdit2");
         QCOMPARE(window->focusWidget(), names);
         QTest::keyClicks(window->focusWidget(), "cai");
-        QCOMPARE(names->currentText(), QStringLiteral("caissier"));
         QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        QCOMPARE(names->currentText(), QStringLiteral("caissier"));
         QCOMPARE(window->focusWidget(), password);
         QTest::keyClicks(password, DemoUsers::cashierPassword);
         QTest::keyClick(password, Qt::Key_Return);
         QCOMPARE(state->userKey, QStringLiteral("2"));
         QCOMPARE(state->userName, QStringLiteral("caissier"));
+    }
+
+    void typedNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // after Enter
+        QTest::newRow("start of a name") << "cai"
+                                         << "caissier";
+        QTest::newRow("in capitals") << "CAI"
+                                     << "caissier";
+        QTest::newRow("no name starts so: refused") << "xyz"
+                                                    << "admin"; // the preset name stays
+        QTest::newRow("beyond a name") << "adminx"
+                                       << "admin";
+        QTest::newRow("blocked user: not listed") << "ancien"
+                                                  << "admin"; // "a" taken, "n" refused
+    }
+
+    // Only the start of a listed name can be typed; Enter takes the first such name.
+    void typedNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TestDatabase test;
+        test.seedDemo();
+        openLogin();
+        auto *names = window->findChild<QComboBox *>("cxTextEdit1");
+        QTest::keyClicks(names->lineEdit(), typed);
+        QTest::keyClick(names->lineEdit(), Qt::Key_Return);
+        QCOMPARE(names->currentText(), shown);
+    }
+
+    // After a failure the name box has the focus and its text selected: typing replaces it.
+    void failureSelectsTheName()
+    {
+        TestDatabase test;
+        test.seedDemo();
+        openLogin();
+        tryLogin("admin", "wrong");
+        MessageBoxes::takeRecorded();
+        auto *names = window->findChild<QComboBox *>("cxTextEdit1");
+        QCOMPARE(window->focusWidget(), names);
+        QTest::keyClicks(names->lineEdit(), "caissier");
+        QCOMPARE(names->currentText(), QStringLiteral("caissier"));
+    }
+
+    // Enter on a focused button presses it, as Space does.
+    void enterPressesTheFocusedButton()
+    {
+        TestDatabase test;
+        test.seedDemo();
+        openLogin();
+        pressFocusedButtonsOnEnter();
+        window->findChild<QComboBox *>("cxTextEdit1")->setEditText("caissier");
+        window->findChild<QLineEdit *>("cxTextEdit2")->setText("0000");
+        auto *enter = window->findChild<QPushButton *>("cButton1");
+        enter->setFocus();
+        QTest::keyClick(enter, Qt::Key_Return);
+        QCOMPARE(state->userKey, QStringLiteral("2"));
     }
 
     void showAndMaskPassword()
