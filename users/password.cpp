@@ -9,6 +9,7 @@
 #include "platform/translator.h"
 #include "users/login_check.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -72,6 +73,7 @@ TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
     ui->cxTextEdit1->setValidator(new ListedNameValidator(ui->cxTextEdit1));
     ui->cxTextEdit1->completer()->setCompletionMode(QCompleter::PopupCompletion);
     ui->cxTextEdit1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    ui->cxTextEdit1->completer()->popup()->installEventFilter(this);
 
     connect(ui->cButton1, &QPushButton::clicked, this, guard(this, &TPassw::cButton1Click));
     connect(ui->cxButton4, &QToolButton::clicked, this, guard(this, &TPassw::cxButton4Click));
@@ -84,6 +86,10 @@ TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
             QStringLiteral("SpeedButton8.Caption"), QStringLiteral("cxTextEdit2.TextHint"),
             QStringLiteral("cxButton4.Hint") });
     adjustSize();
+    // Centred over the main window, placed before it is shown (a frameless window
+    // moved once shown may be placed elsewhere by the window manager).
+    if (parent)
+        move(parent->window()->geometry().center() - rect().center());
 }
 
 TPassw::~TPassw() = default;
@@ -93,8 +99,6 @@ void TPassw::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         guarded([this] { FormShow(); });
-        if (parentWidget())
-            move(parentWidget()->window()->geometry().center() - rect().center());
         activateWindow();
         ui->cxTextEdit1->setFocus();
         ui->cxTextEdit1->lineEdit()->selectAll(); // typing replaces the preset name
@@ -123,14 +127,35 @@ void TPassw::FormKeyDown(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
-    if (QWidget *focus = focusWidget(); focus == ui->cxTextEdit1 || focus == ui->cxTextEdit1->lineEdit()) {
-        if (const QString name = listedNameStartingWith(ui->cxTextEdit1, ui->cxTextEdit1->currentText().trimmed());
-            !name.isEmpty())
-            ui->cxTextEdit1->setEditText(name);
-        ui->cxTextEdit2->setFocus();
-        ui->cxTextEdit2->selectAll(); // typing replaces the preset password
-    } else if (focus == ui->cxTextEdit2)
+    if (QWidget *focus = focusWidget(); focus == ui->cxTextEdit1 || focus == ui->cxTextEdit1->lineEdit())
+        nameEntered();
+    else if (focus == ui->cxTextEdit2)
         ui->cButton1->click();
+}
+
+// Enter in the name box, or in the narrowed list under it: the first listed name
+// that starts with what is typed, then the password.
+void TPassw::nameEntered()
+{
+    ui->cxTextEdit1->completer()->popup()->hide();
+    if (const QString name = listedNameStartingWith(ui->cxTextEdit1, ui->cxTextEdit1->currentText().trimmed());
+        !name.isEmpty())
+        ui->cxTextEdit1->setEditText(name);
+    ui->cxTextEdit2->setFocus();
+    ui->cxTextEdit2->selectAll(); // typing replaces the preset password
+}
+
+bool TPassw::eventFilter(QObject *watched, QEvent *event)
+{
+    // The narrowed list takes the keys while it is shown: Enter there is Enter in the name box.
+    if (watched == ui->cxTextEdit1->completer()->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            nameEntered();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TPassw::FormKeyUp(QKeyEvent *event)

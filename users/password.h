@@ -38,9 +38,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void nameEntered();
     std::unique_ptr<Ui::TPassw> ui;
     Session &m_session;
     Translator *Translator1;
