@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 ReportObject text(double left, double top, double width, double height, const QString &content, double size = 8,
@@ -18,7 +19,9 @@ ReportObject text(double left, double top, double width, double height, const QS
     object.fontSize = size;
     object.align = align;
     object.bold = bold;
-    object.rightToLeft = true;
+    // Right to left: the Arabic texts (and the designation, below); numbers and
+    // dates read left to right.
+    object.rightToLeft = content.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")));
     return object;
 }
 
@@ -76,6 +79,7 @@ ReportLayout receiptLayout(const QString &title, const QString &groupCondition, 
     quantity.format = QStringLiteral("%g");
     quantity.thousandsSeparator = QStringLiteral(" ");
     ReportObject designation = text(40.7, 0, 32, 5, QStringLiteral("[Ticet.\"DES\"]"));
+    designation.rightToLeft = true;
     designation.stretch = true;
     detail.objects = { amount, price, quantity, designation };
     layout.bands.append(detail);

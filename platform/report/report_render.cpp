@@ -21,6 +21,24 @@ QFont fontOf(const ReportObject &object)
     return font;
 }
 
+// A number or a date keeps its own order inside a right-to-left text: its digits,
+// grouping blanks and sign stay together, left to right.
+QString isolatedLeftToRight(const QString &text)
+{
+    return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
+}
+
+bool isNumberOrDate(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return false;
+    default:
+        return !value.isNull();
+    }
+}
+
 QString formatValue(const QVariant &value, const ReportObject &object)
 {
     if (value.isNull())
@@ -73,14 +91,16 @@ QString evaluate(const QString &text, const ReportObject &object, const Scope &s
         at = part.capturedEnd();
         const QString inside = part.captured(1);
         if (const auto field = fieldRef.match(inside); field.hasMatch()) {
-            result += scope.row ? formatValue(scope.row->value(field.captured(2)), object) : QString();
+            const QVariant value = scope.row ? scope.row->value(field.captured(2)) : QVariant();
+            const QString text = formatValue(value, object);
+            result += isNumberOrDate(value) ? isolatedLeftToRight(text) : text;
         } else if (const auto sum = sumRef.match(inside); sum.hasMatch()) {
             double total = 0;
             for (const QSqlRecord &row : scope.aggregated)
                 total += row.value(sum.captured(2)).toDouble();
-            result += formatValue(total, object);
+            result += isolatedLeftToRight(formatValue(total, object));
         } else if (countRef.match(inside).hasMatch()) {
-            result += QString::number(scope.aggregated.size());
+            result += isolatedLeftToRight(QString::number(scope.aggregated.size()));
         } else {
             result += part.captured(0); // not an expression: shown as written
         }
@@ -156,7 +176,9 @@ private:
 
 void drawBarcode(QPainter &painter, const QRectF &rect, const PreparedReport::Item &item)
 {
-    const QString code = item.text.trimmed();
+    const QString code = item.text.trimmed().remove(QChar(0x2066)).remove(QChar(0x2069));
+    if (code.isEmpty())
+        return; // a receipt with no sale has no barcode
     const bool valid = code.size() == 12 || isValidEan13(code);
     zint_symbol *symbol = valid ? ZBarcode_Create() : nullptr;
     if (symbol) {
@@ -283,12 +305,23 @@ void paintReport(QPainter &painter, QPaintDevice &device, const PreparedReport &
                 painter.drawRect(rect);
             }
             painter.setPen(Qt::black);
-            painter.setFont(fontOf(object));
-            QTextOption option(object.align | (object.stretch ? Qt::AlignTop : Qt::AlignVCenter));
-            option.setWrapMode(QTextOption::WordWrap);
-            option.setTextDirection(object.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
             const double inset = 0.4 * dotsPerMm;
-            painter.drawText(rect.adjusted(inset, 0, -inset, 0), item.text, option);
+            const QRectF area = rect.adjusted(inset, 0, -inset, 0);
+            // Right means right whatever the direction of the text.
+            QTextOption option(object.align | Qt::AlignAbsolute | (object.stretch ? Qt::AlignTop : Qt::AlignVCenter));
+            option.setTextDirection(object.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            QFont font = fontOf(object);
+            if (object.stretch) {
+                option.setWrapMode(QTextOption::WordWrap);
+            } else {
+                // One line that loses no character: smaller when it does not fit.
+                option.setWrapMode(QTextOption::NoWrap);
+                const double needed = QFontMetricsF(font, &device).horizontalAdvance(item.text);
+                if (needed > area.width() && needed > 0)
+                    font.setPointSizeF(std::max(3.0, font.pointSizeF() * area.width() / needed * 0.98));
+            }
+            painter.setFont(font);
+            painter.drawText(area, item.text, option);
             break;
         }
         }

@@ -227,7 +227,7 @@ private slots:
                 if (auto *preview = qobject_cast<ReportPreview *>(modal)) {
                     previewed = true;
                     for (const PreparedReport::Item &item : preview->report().items)
-                        printed.append(item.text);
+                        printed.append(QString(item.text).remove(QChar(0x2066)).remove(QChar(0x2069)));
                 }
                 modal->close();
             });

@@ -94,6 +94,63 @@ private slots:
         QCOMPARE(codes.trimmed(), QStringLiteral("EAN-13:2000000000022")); // the last sale's barcode
     }
 
+    void numbersKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("scrambled"); // as the paper showed it before
+        QTest::newRow("price 1 234,50") << "1 234,50"
+                                        << "";
+        QTest::newRow("price 1 250,00") << "1 250,00"
+                                        << "";
+        QTest::newRow("negative net") << "-543,50"
+                                      << "543,50-";
+        QTest::newRow("wide amount") << "1 851 851,00"
+                                     << "1 851 851,\n";
+        QTest::newRow("quantity of 1500") << "1500"
+                                          << "L500";
+        QTest::newRow("Arabic designation") << "تمر دقلة نور"
+                                            << "";
+        QTest::newRow("date-time") << "11/12/2026 10:15:00"
+                                   << "10:15:00 11/12/2026";
+    }
+
+    // Numbers and dates read in their own order, whole, on a receipt written
+    // right to left; an Arabic designation reads right to left.
+    void numbersKeepTheirOrder()
+    {
+        QFETCH(QString, expected);
+        QFETCH(QString, scrambled);
+        TestDatabase test;
+        Database &db = Database::instance();
+        const QDateTime when(QDate(2026, 12, 11), QTime(10, 15));
+        db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, REMIS, VERSMENT, "
+                   "VALIDE, NUM_GLOBAL, DATE_VENTE) values (1, 5, '2000000000015', 1853101, 0, -543.50, 'True', 9, :D)",
+            { when });
+        const QString insertLine
+            = "insert into ARTICLE_VENT_COMPTOIR (CLE_COMPTOIR_AUTO, NUM_VENT, DAT_TIME_VENT, QTT, PRIX, CLE_PRODUIT, "
+              "DES, CODE_BRRE_VENTE, CLE_VENT_AUTO, MONTANT_ARTICLE_APRE_RESTOURNE) values (:K, 5, :D, :Q, :P, :A, "
+              ":DES, '2000000000015', 1, :M)";
+        db.execute(insertLine, { 1, when, 1500, 1234.50, 101, "Eau", 1851851.00 });
+        db.execute(insertLine, { 2, when, 1, 1250.00, 102, "تمر دقلة نور", 1250.00 });
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("ticket.pdf");
+        writeReportPdf(prepareReport(builtInReceiptLayout(), receiptRows(9)), pdf);
+        const QString text = plainText(run("pdftotext", { "-layout", pdf, "-" }));
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        if (!scrambled.isEmpty())
+            QVERIFY2(!text.contains(scrambled.replace("\\n", "\n")), qPrintable(text));
+    }
+
+    // Before the first validation the receipt has no sale: no barcode, no error on the paper.
+    void emptyReceiptHasNoBarcode()
+    {
+        TestDatabase test;
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("ticket.pdf");
+        writeReportPdf(prepareReport(builtInReceiptLayout(), receiptRows(0)), pdf);
+        QVERIFY(!run("pdftotext", { pdf, "-" }).contains("code-barre"));
+    }
+
     void layoutFileRoundTrip()
     {
         const ReportLayout layout = builtInReceiptLayout();
