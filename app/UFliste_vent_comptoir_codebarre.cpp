@@ -87,7 +87,7 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     setUpReceipt();
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
     if (!catalogProblem.isEmpty())
-        statusBar()->showMessage(catalogProblem, 15000);
+        showNotice(catalogProblem);
 
     Timer1.setSingleShot(true);
     Timer1.setInterval(50);
@@ -128,6 +128,25 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
         statusBar()->addWidget(panel, value ? 1 : 0);
         m_statusPanels.append(panel);
     }
+    m_notice = new QLabel(statusBar());
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setStyleSheet(QStringLiteral("color: #b00020"));
+    statusBar()->addPermanentWidget(m_notice);
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(15000);
+    connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
+}
+
+QString TFliste_vent_comptoir_codebarre::notice() const
+{
+    return m_notice->text();
+}
+
+// A notice at the end of the status bar for a while; the eight panels stay in view.
+void TFliste_vent_comptoir_codebarre::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_noticeTimer.start();
 }
 
 QLabel *TFliste_vent_comptoir_codebarre::statusPanel(int number) const
@@ -495,8 +514,7 @@ void TFliste_vent_comptoir_codebarre::cxButton23Click()
 
 void TFliste_vent_comptoir_codebarre::setUpReceipt()
 {
-    connect(m_receipt, &ReceiptReport::builtInLayoutUsed, this,
-        [this](const QString &notice) { statusBar()->showMessage(notice, 15000); });
+    connect(m_receipt, &ReceiptReport::builtInLayoutUsed, this, [this](const QString &notice) { showNotice(notice); });
     connect(ui->cxButton8, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton8Click));
     connect(
         ui->cxButton13, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton13Click));

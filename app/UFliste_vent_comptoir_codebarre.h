@@ -43,6 +43,7 @@ public:
     const Session &session() const { return m_session; }
     Checkout &checkout() { return *m_checkout; }
     QLabel *statusPanel(int number) const; // 1 to 8, left to right
+    QString notice() const; // what the status bar says for a while, after the panels
 
     // Handlers
     void Timer1Timer();
@@ -81,6 +82,7 @@ private:
     void showSession();
     void showBasket();
     void showLines();
+    void showNotice(const QString &text);
     void useLanguage(bool arabic);
     void printAfterValidation();
     void endProgram();
@@ -93,6 +95,8 @@ private:
     ReceiptReport *m_receipt;
     Translator *Translator1 = nullptr;
     QList<QLabel *> m_statusPanels;
+    QLabel *m_notice = nullptr;
+    QTimer m_noticeTimer;
     QTimer Timer1;
     QTimer m_clockTick;
     bool m_ending = false;

@@ -374,6 +374,14 @@ void DataGrid::setValue(int row, const QString &field, const QVariant &value)
     updateFooter();
 }
 
+QList<QSqlRecord> DataGrid::rowsAsShown() const
+{
+    QList<QSqlRecord> shown;
+    for (int row = 0; row < m_proxy->rowCount(); ++row)
+        shown.append(m_model->records.at(m_proxy->mapToSource(m_proxy->index(row, 0)).row()));
+    return shown;
+}
+
 int DataGrid::rowCount() const
 {
     return int(m_model->records.size());

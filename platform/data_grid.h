@@ -66,6 +66,8 @@ public:
 
     void setRows(const QList<QSqlRecord> &rows);
     const QList<QSqlRecord> &rows() const;
+    // The rows in the order the grid shows them (sorted, filtered).
+    QList<QSqlRecord> rowsAsShown() const;
     // Changes one value of a row as it is shown (the window writes it to the database).
     void setValue(int row, const QString &field, const QVariant &value);
     int rowCount() const;

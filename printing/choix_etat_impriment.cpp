@@ -79,7 +79,9 @@ void TETAT_IMPRIMENT::SpeedButton2Click()
         = ui->cxComboBox2->findText(ui->cxComboBox2->currentText()) >= 0 ? ui->cxComboBox2->currentText() : QString();
     const QString printer
         = ui->cxComboBox1->findText(ui->cxComboBox1->currentText()) >= 0 ? ui->cxComboBox1->currentText() : QString();
-    savePrinterAssignment(ui->CRDBGrid1->rows(), report, printer, m_session.stationIdentifier, m_session.userKey);
+    // The first row of the report in the order shown (after a sort by a column title) is the one changed.
+    savePrinterAssignment(
+        ui->CRDBGrid1->rowsAsShown(), report, printer, m_session.stationIdentifier, m_session.userKey);
     showRows(0);
     // The saved row takes the focus.
     const QList<QSqlRecord> &rows = ui->CRDBGrid1->rows();

@@ -129,7 +129,7 @@ private slots:
         });
         station->child<QPushButton>("cxButton13")->click();
         QVERIFY2(texts.contains("Chez Nadia"), qPrintable(texts.join('|')));
-        QVERIFY(station->window().statusBar()->currentMessage().isEmpty()); // the file was there
+        QVERIFY(station->window().notice().isEmpty()); // the file was there
     }
 
     void missingLayoutIsSaidOnce()
@@ -139,11 +139,12 @@ private slots:
             WhenModalShown closing([](QWidget *modal) { modal->close(); });
             station->child<QPushButton>("cxButton13")->click();
             if (i == 0) {
-                QVERIFY(station->window().statusBar()->currentMessage().contains("Ticket_FR.fr3"));
-                station->window().statusBar()->clearMessage();
+                QVERIFY(station->window().notice().contains("Ticket_FR.fr3"));
+                QVERIFY(station->window().statusPanel(1)->isVisible()); // the panels stay in view
+                station->child<QLabel>("notice")->clear();
             }
         }
-        QVERIFY(station->window().statusBar()->currentMessage().isEmpty());
+        QVERIFY(station->window().notice().isEmpty());
     }
 };
 

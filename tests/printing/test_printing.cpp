@@ -184,6 +184,32 @@ private slots:
         window->close();
     }
 
+    // The administrator sees two rows of the same report: saving changes the
+    // first one in the order shown, after a sort by a column title.
+    void savingFollowsTheOrderShown()
+    {
+        TestDatabase test;
+        const QString insert = "insert into ETAT_IMPRIMTION (ETAT, IMPRITION, ID_POSTE, CLS_UTILSATEUR) values "
+                               "(:E, :I, :S, 2)";
+        test.db().execute(insert, { printableReports().at(0), "zebra", "DISK-A" }); // first as loaded
+        test.db().execute(insert, { printableReports().at(0), "avant", "DISK-Z" }); // first once sorted
+        Session state;
+        state.stationIdentifier = "DISK-NEW";
+        state.userKey = "1";
+        TETAT_IMPRIMENT window(state);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.findChild<DataGrid *>("CRDBGrid1")->sortBy("CRDBGrid1IMPRITION", Qt::AscendingOrder);
+        window.findChild<QComboBox *>("cxComboBox2")->setCurrentIndex(0);
+        auto *printers = window.findChild<QComboBox *>("cxComboBox1");
+        printers->setCurrentIndex(printers->findText("ticket"));
+        window.findChild<QPushButton *>("SpeedButton2")->click();
+        QCOMPARE(TestDatabase::scalar("select ID_POSTE from ETAT_IMPRIMTION where IMPRITION = 'zebra'").toString(),
+            QStringLiteral("DISK-A"));
+        QCOMPARE(TestDatabase::scalar("select count(*) from ETAT_IMPRIMTION where IMPRITION = 'avant'").toInt(), 0);
+        QCOMPARE(TestDatabase::scalar("select count(*) from ETAT_IMPRIMTION where ID_POSTE = 'DISK-NEW'").toInt(), 1);
+    }
+
     // With the scheduler stopped there is no printer: a message, no hang.
     void noPrinterIsSaid()
     {
