@@ -47,7 +47,14 @@ void ReceiptReport::preview(int ticketNumber)
 
 void ReceiptReport::design(int sampleTicketNumber)
 {
+    // The shop's layout file when there is one, read anew; the built-in layout only without it.
+    const ReportLayout builtIn
+        = m_source == Source::Checkout ? builtInReceiptLayout() : builtInSalesListReceiptLayout();
+    m_layout = loadReceiptLayout();
+    if (m_layout.file.isEmpty())
+        m_layout.layout = builtIn;
     const QString file = m_layout.file.isEmpty() ? defaultReceiptLayoutPath() : m_layout.file;
-    ReportDesigner designer(m_layout.layout, file, rows(sampleTicketNumber), m_window);
+    ReportDesigner designer(
+        { m_layout.layout, file, rows(sampleTicketNumber), QStringLiteral("Ticet"), builtIn }, m_window);
     designer.exec();
 }

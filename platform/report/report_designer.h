@@ -9,26 +9,42 @@
 class QLabel;
 class QPlainTextEdit;
 
-// The least designer that lets a layout be changed: its file text, edited
-// with a live preview over sample rows, saved back to its file.
+// What the designer works on: a layout, the file it is saved to, sample rows of
+// its dataset for the preview, the dataset's name, and the layout the program
+// carries, to start again from.
+struct DesignedReport
+{
+    ReportLayout layout;
+    QString filePath;
+    QList<QSqlRecord> sampleRows;
+    QString dataset;
+    ReportLayout defaultLayout;
+};
+
+// The least designer that lets a layout be changed: its file text, edited with a
+// live preview over sample rows and the list of the fields and functions it may
+// use, saved back to its file (the previous one kept as "….bak"). Closing with
+// unsaved edits asks first.
 class ReportDesigner : public QDialog
 {
     Q_OBJECT
 
 public:
-    ReportDesigner(const ReportLayout &layout, const QString &filePath, const QList<QSqlRecord> &sampleRows,
-        QWidget *parent = nullptr);
+    explicit ReportDesigner(const DesignedReport &report, QWidget *parent = nullptr);
 
     QPlainTextEdit *editor() const { return m_editor; }
     void saveClick(); // writes the file; a layout that does not read is refused
+    void restoreDefaultClick(); // the program's own layout in the editor, to save or not
+    void reject() override;
 
 private:
     void refreshPreview();
+    void showCursorPlace();
 
-    QString m_filePath;
-    QList<QSqlRecord> m_rows;
+    DesignedReport m_report;
     QPlainTextEdit *m_editor;
     QLabel *m_preview;
     QLabel *m_problem;
+    QLabel *m_place;
     QTimer m_refresh;
 };

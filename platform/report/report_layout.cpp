@@ -142,10 +142,17 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
             layout.bands.last().objects.append(object);
         }
     }
-    if (reader.hasError())
-        throw AppError(QStringLiteral("Modèle d'état illisible (ligne %1) : %2")
+    if (reader.hasError()) {
+        // Our own errors are French; the XML reader's are not: said in French.
+        const QString why = reader.error() == QXmlStreamReader::CustomError ? reader.errorString()
+            : reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+            ? QStringLiteral("le texte s'arrête avant sa fin (un élément n'est pas fermé)")
+            : QStringLiteral("le texte XML est mal écrit (balise, guillemet ou caractère « & » ou « < »)");
+        throw AppError(QStringLiteral("Modèle d'état illisible (ligne %1, colonne %2) : %3")
                            .arg(reader.lineNumber())
-                           .arg(reader.errorString()));
+                           .arg(reader.columnNumber())
+                           .arg(why));
+    }
     if (!sawReport)
         throw AppError(QStringLiteral("Modèle d'état illisible : l'élément <report> manque."));
     return layout;

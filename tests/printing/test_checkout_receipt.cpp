@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
+#include "printing/receipt.h"
 #include "tests/support/modal.h"
 #include "tests/support/running_station.h"
 
@@ -130,6 +131,62 @@ private slots:
         station->child<QPushButton>("cxButton13")->click();
         QVERIFY2(texts.contains("Chez Nadia"), qPrintable(texts.join('|')));
         QVERIFY(station->window().notice().isEmpty()); // the file was there
+    }
+
+    // The designer opens the shop's own file, never overwrites it without a save
+    // on purpose, keeps the previous one as a backup, and asks before losing edits.
+    void designerKeepsTheShopLayout()
+    {
+        start();
+        QDir().mkpath("Etat");
+        QFile shop("Etat/Ticket_FR.fr3");
+        QVERIFY(shop.open(QIODevice::WriteOnly));
+        shop.write(builtInReceiptLayout().toXml().replace("Voderez Market", "Chez Nadia"));
+        shop.close();
+        const auto fileText = [] {
+            QFile file("Etat/Ticket_FR.fr3");
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        // Designs with `act` on the designer, then closes it if it is still open.
+        const auto design = [&](const std::function<void(ReportDesigner *)> &act) {
+            WhenModalShown designing([&](QWidget *modal) {
+                if (auto *designer = qobject_cast<ReportDesigner *>(modal))
+                    act(designer);
+                if (modal->isVisible()) {
+                    MessageBoxes::queueAnswer(QMessageBox::Ok);
+                    modal->findChild<QPushButton *>("closeButton")->click();
+                }
+            });
+            station->child<QPushButton>("cxButton12")->click();
+        };
+
+        QString opened;
+        bool stayedOpen = false;
+        design([&](ReportDesigner *designer) {
+            opened = designer->editor()->toPlainText();
+            designer->editor()->appendPlainText("<!-- essai -->");
+            MessageBoxes::queueAnswer(QMessageBox::Cancel);
+            designer->findChild<QPushButton *>("closeButton")->click(); // asked, and it stays
+            stayedOpen = designer->isVisible();
+        });
+        QVERIFY2(opened.contains("Chez Nadia"), "the designer did not open the shop's file");
+        QVERIFY(stayedOpen);
+        QVERIFY(fileText().contains("Chez Nadia"));
+        QVERIFY(!fileText().contains("essai"));
+        QVERIFY(!QFile::exists("Etat/Ticket_FR.fr3.bak"));
+        const QList<MessageBoxes::Box> asked = MessageBoxes::takeRecorded();
+        QVERIFY(asked.size() >= 1 && asked.first().text.contains("pas enregistrées"));
+
+        design([&](ReportDesigner *designer) {
+            designer->findChild<QPushButton *>("restoreButton")->click();
+            QString text = designer->editor()->toPlainText();
+            designer->editor()->setPlainText(text.replace("Voderez Market", "Chez Samir"));
+            designer->findChild<QPushButton *>("saveButton")->click();
+        });
+        QVERIFY(fileText().contains("Chez Samir"));
+        QFile backup("Etat/Ticket_FR.fr3.bak");
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(backup.readAll()).contains("Chez Nadia"));
     }
 
     void missingLayoutIsSaidOnce()

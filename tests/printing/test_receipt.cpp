@@ -157,7 +157,17 @@ private slots:
         const ReportLayout again = ReportLayout::fromXml(layout.toXml());
         QCOMPARE(again.toXml(), layout.toXml());
         QVERIFY_THROWS_EXCEPTION(AppError, ReportLayout::fromXml("<report><band type=\"Nowhere\"/></report>"));
-        QVERIFY_THROWS_EXCEPTION(AppError, ReportLayout::fromXml("<report><band type=\"DetailData\">"));
+        for (const char *broken :
+            { "<report><band type=\"DetailData\">", "<report><band type=\"DetailData\"></report>" }) {
+            try {
+                ReportLayout::fromXml(broken);
+                QFAIL(broken);
+            } catch (const AppError &error) { // said in French, with the place
+                QVERIFY2(error.message().contains("ligne 1, colonne") && !error.message().contains("Premature")
+                        && !error.message().contains("Opening and ending"),
+                    qPrintable(error.message()));
+            }
+        }
     }
 
     void invalidBarcodeIsShownNotDropped()
