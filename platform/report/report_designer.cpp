@@ -87,7 +87,7 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
     layoutBox->addWidget(m_place);
     layoutBox->addWidget(m_problem);
     layoutBox->addWidget(buttons);
-    resize(1300, 750);
+    resize(1200, 720);
     showCursorPlace();
     refreshPreview();
 }
