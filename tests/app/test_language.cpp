@@ -98,12 +98,7 @@ private slots:
         choose("Arabe"); // closed without a change: written again
         QCOMPARE(languageFile(), QByteArray("A\r\n"));
 
-        station->child<QCheckBox>("cxCheckBox1")->setChecked(false);
-        station->child<QCheckBox>("cxCheckBox3")->setChecked(false);
-        auto *barcode = station->child<QLineEdit>("cxTextEdit1");
-        QTest::keyClicks(barcode, "2000000000107");
-        QTest::keyClick(barcode, Qt::Key_Return);
-        QTest::keyClick(barcode, Qt::Key_F5);
+        station->scanAndValidate("2000000000107");
         QCOMPARE(
             TestDatabase::scalar("select CLE_USER_VALIDE from VENT_COMTPOI_CODEBARRE where NUM_GLOBAL = 6").toInt(), 2);
 

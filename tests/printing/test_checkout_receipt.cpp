@@ -27,13 +27,7 @@ private:
     {
         station = std::make_unique<RunningStation>();
         QVERIFY(station->logIn("admin", "1234"));
-        // A ticket of this run: one of today's demo sales validated, nothing printed.
-        station->child<QCheckBox>("cxCheckBox1")->setChecked(false);
-        station->child<QCheckBox>("cxCheckBox3")->setChecked(false);
-        auto *barcode = station->child<QLineEdit>("cxTextEdit1");
-        QTest::keyClicks(barcode, "2000000000114");
-        QTest::keyClick(barcode, Qt::Key_Return);
-        QTest::keyClick(barcode, Qt::Key_F5);
+        station->scanAndValidate("2000000000114"); // a ticket of this run, nothing printed
         QCOMPARE(station->window().session().lastTicketNumber, 6);
     }
 

@@ -3,6 +3,7 @@
 #include "users/password.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -53,4 +54,14 @@ bool RunningStation::logIn(const QString &name, const QString &password)
         return false;
     m_window->activateWindow();
     return QTest::qWaitForWindowActive(m_window.get());
+}
+
+void RunningStation::scanAndValidate(const QString &barcode)
+{
+    child<QCheckBox>("cxCheckBox1")->setChecked(false);
+    child<QCheckBox>("cxCheckBox3")->setChecked(false);
+    auto *box = child<QLineEdit>("cxTextEdit1");
+    QTest::keyClicks(box, barcode);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_F5);
 }

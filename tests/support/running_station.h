@@ -28,6 +28,8 @@ public:
     int basketRows() const { return m_window->checkout().basket().size(); }
     // Logs in through the login window; false when it did not close.
     bool logIn(const QString &name, const QString &password);
+    // Scans a sale and validates it with F5, no discount window and no print.
+    void scanAndValidate(const QString &barcode);
 
     template<typename T = QWidget> T *child(const char *name)
     {
