@@ -4,6 +4,7 @@
 #include "app/SplashScreen.h"
 #include "app/local_address.h"
 #include "checkout/UListe_vente_codebarre_enattent.h"
+#include "checkout/basket_grids.h"
 #include "checkout/checkout.h"
 #include "checkout/clacul_comptoir.h"
 #include "checkout/uF_remise_comptoir_codebarre.h"
@@ -36,7 +37,6 @@ namespace {
 const QString windowCaption = QStringLiteral("<TALVO>  Orvane, logiciels de gestion — assistance : 023 00 00 00");
 const char *const statusPanelTexts[8]
     = { "Utilisateur", "", "Poste de Travail ", "SERVEUR", "Dossier de Travail", "", "Adrese IP", "" };
-const QString basketSumFormat = QStringLiteral("0.00");
 
 // What the language switch translates in this window.
 QStringList translatedProperties()
@@ -359,43 +359,7 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
     ui->cxCurrencyEdit8->setDisplayFormat(QStringLiteral(",0.00;,0.00"));
 
     DataGrid *grid = ui->cxGridDBTableView3;
-    grid->setColumns({
-        { QStringLiteral("cxGridDBTableView3Column3"), QStringLiteral("Code Barre"), QStringLiteral("code_barre") },
-        { QStringLiteral("cxGridDBTableView3Column2"), QStringLiteral("Utilsateur"), QStringLiteral("Utilsa") },
-        { .name = QStringLiteral("cxGridDBTableView3Column1"),
-            .header = QStringLiteral("N°  poste"),
-            .field = QStringLiteral("ID_POSTE"),
-            .focusable = false },
-        { QStringLiteral("cxGridDBTableView3NUM_VENT"), QStringLiteral("Vente n°"), QStringLiteral("N_vent") },
-        { QStringLiteral("cxGridDBTableView3DAT_VENT"), QStringLiteral("Date Vente"), QStringLiteral("Date_Vente") },
-        { QStringLiteral("cxGridDBTableView3MONT_BON"), QString(), QStringLiteral("Montant"), basketSumFormat, true },
-        { QStringLiteral("cxGridDBTableView3MONTANT_VERSMENT"), QStringLiteral("Montant"), QStringLiteral("Montant"),
-            basketSumFormat },
-    });
-    grid->setSummaries(
-        { { GridSummary::Count, QString(), QStringLiteral("0"), QStringLiteral("cxGridDBTableView3NUM_VENT") },
-            { GridSummary::Sum, QStringLiteral("Montant"), basketSumFormat,
-                QStringLiteral("cxGridDBTableView3MONTANT_VERSMENT") } },
-        false);
-    grid->sortBy(QStringLiteral("cxGridDBTableView3NUM_VENT"), Qt::DescendingOrder);
-    grid->setColumnsShareWidth(true); // "Montant" stays in view whatever the user names hold
-
-    ui->cxGridDBTableView5->setColumns({
-        { QStringLiteral("cxGridDBTableView5Column1"), QStringLiteral("N°"), QStringLiteral("CLE_PRODUIT") },
-        { QStringLiteral("cxGridDBTableView5DESIGNATION"), QStringLiteral("Désignation"), QStringLiteral("DES"),
-            QString(), false, true },
-        { QStringLiteral("cxGridDBTableView5QTT"), QStringLiteral("Qte"), QStringLiteral("QTT"),
-            QStringLiteral("0.00") },
-        { QStringLiteral("cxGridDBTableView5PRIX"), QStringLiteral("Prix"), QStringLiteral("PRIX"),
-            QStringLiteral("0.00") },
-        { QStringLiteral("cxGridDBTableView5Column2"), QStringLiteral("Montant"),
-            QStringLiteral("MONTANT_ARTICLE_APRE_RESTOURNE"), QStringLiteral("0.00") },
-    });
-    ui->cxGridDBTableView5->setSummaries(
-        { { GridSummary::Count, QString(), QStringLiteral("00"), QStringLiteral("cxGridDBTableView5DESIGNATION") },
-            { GridSummary::Sum, QStringLiteral("MONTANT_ARTICLE_APRE_RESTOURNE"), QStringLiteral("0.00"),
-                QStringLiteral("cxGridDBTableView5Column2") } },
-        true);
+    setUpBasketGrids(*grid, *ui->cxGridDBTableView5);
 
     connect(m_checkout, &Checkout::basketChanged, this, &TFliste_vent_comptoir_codebarre::showBasket);
     connect(m_checkout, &Checkout::linesChanged, this, &TFliste_vent_comptoir_codebarre::showLines);
