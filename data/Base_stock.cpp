@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/database_password.h"
+#include "data/talvo_objects.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -38,4 +39,5 @@ void TDataModule1::DataModuleCreate()
     db.setDatabaseName(lines[3]);
     db.setPassword(loadDatabasePassword());
     db.open();
+    requireTalvoObjects();
 }

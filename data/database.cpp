@@ -192,3 +192,9 @@ int Database::execute(const QString &sql, const QVariantList &params)
     run(query, sql, params);
     return query.numRowsAffected();
 }
+
+void Database::define(const QString &ddl)
+{
+    QSqlQuery query(openedConnection());
+    run(query, ddl, {});
+}

@@ -55,6 +55,8 @@ public:
     // Statements: the text keeps its ":NAME" parameters, given here by position.
     Rows select(const QString &sql, const QVariantList &params = {});
     int execute(const QString &sql, const QVariantList &params = {}); // rows changed
+    // A statement that defines the database (CREATE …): it changes no rows.
+    void define(const QString &ddl);
 
 private:
     Database();

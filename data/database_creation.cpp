@@ -6,15 +6,27 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
-QString schemaScript()
+namespace {
+QString carriedScript(const QString &name)
 {
-    QFile file(QStringLiteral(":/talvo/schema.sql"));
+    QFile file(QStringLiteral(":/talvo/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Le schéma de la base manque au programme."));
+        throw AppError(QStringLiteral("Le script « %1 » manque au programme.").arg(name));
     return QString::fromUtf8(file.readAll());
 }
+} // namespace
 
-void createDatabaseFromSchema(const QString &databaseName, const QString &password)
+QString schemaScript()
+{
+    return carriedScript(QStringLiteral("schema.sql"));
+}
+
+QString talvoObjectsScript()
+{
+    return carriedScript(QStringLiteral("talvo_objects.sql"));
+}
+
+void createDatabaseFromSchema(const QString &databaseName, const QString &password, bool withTalvoObjects)
 {
     if (databaseName.contains(QLatin1Char('\'')))
         throw AppError(QStringLiteral("Nom de base refusé (apostrophe) : %1").arg(databaseName));
@@ -26,6 +38,8 @@ void createDatabaseFromSchema(const QString &databaseName, const QString &passwo
     script.write(
         QStringLiteral("CREATE DATABASE '%1' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;\n").arg(databaseName).toUtf8());
     script.write(schemaScript().toUtf8());
+    if (withTalvoObjects)
+        script.write(talvoObjectsScript().toUtf8());
     script.close();
 
     QProcess isql;

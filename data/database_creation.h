@@ -3,9 +3,10 @@
 #include <QString>
 
 // Creates a database (a local path, or host:path on a Firebird server) holding
-// the whole schema of the shared database. Runs isql-fb; throws AppError with
-// its message when the database cannot be made.
-void createDatabaseFromSchema(const QString &databaseName, const QString &password);
+// the shop's schema and, unless told otherwise, the objects TALVO adds to it.
+// Runs isql-fb; throws AppError with its message when the database cannot be made.
+void createDatabaseFromSchema(const QString &databaseName, const QString &password, bool withTalvoObjects = true);
 
-// The schema script, as the program carries it.
+// The scripts, as the program carries them: the shop's schema, TALVO's objects.
 QString schemaScript();
+QString talvoObjectsScript();

@@ -1,7 +1,11 @@
 #include "tests/support/test_database.h"
+#include "checkout/validation.h"
+#include "data/database_creation.h"
 #include "data/option_store.h"
+#include "data/talvo_objects.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -20,6 +24,44 @@ class TestDatabaseSchema : public QObject
     Q_OBJECT
 
 private slots:
+    // A shop's database made by the other programs, without what TALVO adds:
+    // said at start-up, then upgraded once, data untouched, and it validates.
+    void upgradeOfAShopDatabase()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shop.fdb");
+        Database &db = Database::instance();
+        db.close();
+        createDatabaseFromSchema(path, QString(), false);
+        db.setDatabaseName(path);
+        db.setPassword(QString());
+        TestDatabase::addCounterSale(1, 1, "2000000000015", 10, QDateTime(QDate(2026, 1, 5), QTime(9, 0)), "True");
+        db.execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 41");
+        TestDatabase::addCounterSale(2, 2, "2000000000022", 20, QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
+
+        const QStringList missing = missingTalvoObjects();
+        QCOMPARE(missing.size(), talvoObjects().size());
+        QVERIFY(missing.contains("TABLE TALVO_NUMEROTATION") && missing.contains("INDEX IX_VENTE_CODE_BRRE"));
+        try {
+            requireTalvoObjects();
+            QFAIL("a database without TALVO's objects was accepted");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().contains("talvo-db upgrade " + path), qPrintable(error.message()));
+        }
+
+        QCOMPARE(upgradeDatabase(), missing);
+        QVERIFY(upgradeDatabase().isEmpty()); // once only
+        QVERIFY(missingTalvoObjects().isEmpty());
+        requireTalvoObjects();
+        QCOMPARE(TestDatabase::scalar("select VALIDATIONS from TALVO_NUMEROTATION where CLE = 1").toInt(), 41);
+        QCOMPARE(TestDatabase::scalar("select count(*) from ARTICLE_VENT_COMPTOIR").toInt(), 4);
+
+        Basket basket;
+        basket.add(db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(), "2000000000022");
+        QCOMPARE(validateBasket(basket.rows(), 0, 20, "1"), 42);
+        db.close();
+    }
+
     void openSalesAreNullOrFalse()
     {
         TestDatabase test;

@@ -1,5 +1,6 @@
 // talvo-db: makes and fills TALVO databases.
 //   talvo-db create DATABASE              the schema, in a new database (a path, or host:path)
+//   talvo-db upgrade DATABASE             what TALVO adds, into an existing database
 //   talvo-db seed DATABASE                demonstration data
 //   talvo-db seed DATABASE --sales N      N counter sales of five lines, for benchmarks
 //   talvo-db set-password PASSWORD        the database user's password, kept beside the programs
@@ -8,6 +9,7 @@
 #include "data/database.h"
 #include "data/database_creation.h"
 #include "data/database_password.h"
+#include "data/talvo_objects.h"
 #include "printing/receipt.h"
 #include "tools/talvo-db/bulk_seed.h"
 #include "tools/talvo-db/demo_seed.h"
@@ -27,6 +29,7 @@ QTextStream err(stderr);
 int usage()
 {
     err << "usage: talvo-db create DATABASE\n"
+           "       talvo-db upgrade DATABASE\n"
            "       talvo-db seed DATABASE [--sales N]\n"
            "       talvo-db set-password PASSWORD\n"
            "       talvo-db receipt-layout FILE\n";
@@ -54,6 +57,15 @@ int run(const QStringList &args)
         if (!file.open(QIODevice::WriteOnly) || file.write(builtInReceiptLayout().toXml()) < 0)
             throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(args[1], file.errorString()));
         out << "receipt layout written to " << args[1] << "\n";
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == QLatin1String("upgrade")) {
+        openDatabase(args[1]);
+        const QStringList added = upgradeDatabase();
+        if (added.isEmpty())
+            out << args[1] << " already holds what TALVO adds: nothing to do\n";
+        for (const QString &object : added)
+            out << "added " << object << "\n";
         return 0;
     }
     if (args.size() == 2 && args[0] == QLatin1String("create")) {
