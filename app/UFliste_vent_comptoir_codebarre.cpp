@@ -3,6 +3,9 @@
 
 #include "app/SplashScreen.h"
 #include "app/local_address.h"
+#include "cash/UAlimontation_Caisse.h"
+#include "cash/URetr_Caisse.h"
+#include "cash/U_Caisse_Total.h"
 #include "checkout/UListe_vente_codebarre_enattent.h"
 #include "checkout/basket_grids.h"
 #include "checkout/checkout.h"
@@ -99,6 +102,11 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton5Click));
     connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton2Click));
     connect(ui->cxButton6, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton6Click));
+    connect(ui->cxButton9, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton9Click));
+    connect(
+        ui->cxButton10, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton10Click));
+    connect(
+        ui->cxButton11, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton11Click));
     connect(ui->cxComboBox4, &QComboBox::activated, this,
         guard(this, &TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp));
     // Ticking a box takes effect at once; only "Ok" stores the options.
@@ -310,6 +318,24 @@ void TFliste_vent_comptoir_codebarre::cxButton2Click()
 void TFliste_vent_comptoir_codebarre::cxButton6Click()
 {
     TGUtils window(this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton9Click()
+{
+    TF_Caisse_Total window(this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton10Click()
+{
+    TAlimontation_Caisse window(m_session, this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton11Click()
+{
+    TRetr_Caisse window(m_session, this);
     window.exec();
 }
 

@@ -52,6 +52,9 @@ public:
     void cxComboBox4PropertiesCloseUp();
     void cxButton2Click();
     void cxButton6Click();
+    void cxButton9Click(); // "Statistique "
+    void cxButton10Click(); // "Alimentation de Caisse"
+    void cxButton11Click(); // " Retrait Caisse"
     void cxButton4Click();
     void cxButton5Click();
     void cxButton7Click();

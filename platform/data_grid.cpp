@@ -83,6 +83,16 @@ public:
             return displayText(raw, columns[index.column()].format);
         case Qt::UserRole: // sorting and filtering compare the values themselves
             return raw;
+        case Qt::BackgroundRole:
+            return columns[index.column()].highlight.isValid() ? QVariant(columns[index.column()].highlight)
+                                                               : QVariant();
+        case Qt::FontRole: {
+            if (!columns[index.column()].highlight.isValid())
+                return {};
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         case Qt::TextAlignmentRole: {
             const bool number = raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::Int
                 || raw.typeId() == QMetaType::LongLong;
@@ -269,6 +279,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
             for (const QLineEdit *box : std::as_const(m_filters))
                 proxy->filters.append(box->text());
             proxy->invalidate();
+            updateFooter();
         });
     }
 }
@@ -303,6 +314,32 @@ void DataGrid::setColumnsShareWidth(bool share)
     m_view->horizontalHeader()->setStretchLastSection(!share);
     // The shares may round a pixel over the width: no scroll bar for that.
     m_view->setHorizontalScrollBarPolicy(share ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void DataGrid::setFixedRowHeight(int rowHeight, int headerHeight)
+{
+    m_fixedRowHeight = true;
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_view->horizontalHeader()->setFixedHeight(headerHeight);
+}
+
+void DataGrid::setLines(Lines lines)
+{
+    m_view->setShowGrid(lines == Lines::Both);
+    switch (lines) {
+    case Lines::Both:
+        m_view->setStyleSheet(QString());
+        break;
+    case Lines::BetweenRows:
+        m_view->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(mid); }"));
+        break;
+    case Lines::RowGap:
+        m_view->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(base); }"));
+        break;
+    }
 }
 
 void DataGrid::setFilterRowVisible(bool visible)
@@ -357,7 +394,8 @@ void DataGrid::setRows(const QList<QSqlRecord> &rows)
     m_model->reset(m_model->columns, rows);
     if (!m_shareWidth)
         m_view->resizeColumnsToContents();
-    m_view->resizeRowsToContents();
+    if (!m_fixedRowHeight)
+        m_view->resizeRowsToContents();
     updateFooter();
     emit focusedRowChanged(focusedRow());
 }
@@ -391,9 +429,9 @@ double DataGrid::summary(int index) const
 {
     const GridSummary &summary = m_summaries.at(index);
     if (summary.kind == GridSummary::Count)
-        return double(m_model->records.size());
+        return double(m_proxy->rowCount());
     double sum = 0;
-    for (const QSqlRecord &record : m_model->records)
+    for (const QSqlRecord &record : rowsAsShown())
         sum += record.value(summary.field).toDouble();
     return sum;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -25,9 +26,11 @@ struct GridColumn
     bool checkBox = false; // a truth text shown as a check box, ticked when it begins with T or Y
     bool editable = false; // a check box the user may tick: reported by checkEdited
     bool focusable = true; // false: the focus moves to the next column instead
+    QColor highlight; // when valid: the column in bold on this background
 };
 
-// A figure computed over all the rows of a grid, shown in its footer under a column.
+// A figure computed over the rows a grid shows (those its filter row lets
+// through), shown in its footer under a column.
 struct GridSummary
 {
     enum Kind { Count, Sum };
@@ -54,6 +57,13 @@ public:
     void setFilterRowVisible(bool visible);
     // The columns share the grid's width, so that every one stays in view.
     void setColumnsShareWidth(bool share);
+    // Every row, and the header, of this height in pixels; rows otherwise grow
+    // with their text.
+    void setFixedRowHeight(int rowHeight, int headerHeight);
+    // Lines between the cells: both ways (the default), between rows only, or
+    // none but a one-pixel gap between rows.
+    enum class Lines { Both, BetweenRows, RowGap };
+    void setLines(Lines lines);
     // The text shown in the filter row's empty boxes.
     void setFilterRowPrompt(const QString &text);
     QString filterRowPrompt() const { return m_filterPrompt; }
@@ -111,4 +121,5 @@ private:
     QList<GridSummary> m_summaries;
     QString m_filterPrompt;
     bool m_shareWidth = false;
+    bool m_fixedRowHeight = false;
 };

@@ -9,3 +9,10 @@ void writeReportPdf(const PreparedReport &report, const QString &path);
 // default one when the name is empty). A printer the system does not list, or no
 // printer at all, is an AppError: nothing is sent elsewhere in silence.
 void printReport(const PreparedReport &report, const QString &printerName);
+
+class QWidget;
+
+// Prints a picture of the window's client area, as it shows on screen and at
+// its on-screen size, on the system's default printer, under the job name
+// given. Its failures are AppErrors, as above.
+void printWindowPicture(QWidget *window, const QString &documentName);

@@ -1,3 +1,4 @@
+#include "cash/U_Caisse_Total.h"
 #include "data/session.h"
 #include "platform/message_box.h"
 #include "platform/report/report_output.h"
@@ -38,6 +39,19 @@ private:
     }
 
     static PreparedReport sampleReceipt() { return prepareReport(builtInReceiptLayout(), {}); }
+
+    // What the queue sent to the printer's socket for the next job.
+    QByteArray receiveJob()
+    {
+        if (!QTest::qWaitFor([this] { return printerPort.hasPendingConnections(); }, 20000))
+            return {};
+        QTcpSocket *job = printerPort.nextPendingConnection();
+        QByteArray data;
+        do
+            data += job->readAll();
+        while (job->state() == QAbstractSocket::ConnectedState && job->waitForReadyRead(3000));
+        return data + job->readAll();
+    }
 
 private slots:
     void initTestCase()
@@ -84,13 +98,7 @@ private slots:
     void printsWithoutDialogToTheQueue()
     {
         printReport(sampleReceipt(), "ticket");
-        QTRY_VERIFY_WITH_TIMEOUT(printerPort.hasPendingConnections(), 20000);
-        QTcpSocket *job = printerPort.nextPendingConnection();
-        QByteArray data;
-        do
-            data += job->readAll();
-        while (job->state() == QAbstractSocket::ConnectedState && job->waitForReadyRead(3000));
-        data += job->readAll();
+        const QByteArray data = receiveJob();
         QVERIFY2(data.startsWith("%PDF"), data.left(40).constData());
     }
 
@@ -208,6 +216,26 @@ private slots:
             QStringLiteral("DISK-A"));
         QCOMPARE(TestDatabase::scalar("select count(*) from ETAT_IMPRIMTION where IMPRITION = 'avant'").toInt(), 0);
         QCOMPARE(TestDatabase::scalar("select count(*) from ETAT_IMPRIMTION where ID_POSTE = 'DISK-NEW'").toInt(), 1);
+    }
+
+    // The cash journal's "Imprimer": a picture of the window, at its size on
+    // screen, on the default printer; without one, a message and no job.
+    void journalPicturePrintsOnTheDefaultQueue()
+    {
+        TF_Caisse_Total journal;
+        journal.findChild<QPushButton *>("cxButton1")->click();
+        const QList<MessageBoxes::Box> said = MessageBoxes::takeRecorded();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().text.contains(QStringLiteral("la fenêtre n'a pas été imprimée")),
+            qPrintable(said.first().text));
+        QVERIFY(!printerPort.hasPendingConnections());
+
+        lpadmin({ "-d", "ticket" });
+        journal.findChild<QPushButton *>("cxButton1")->click();
+        QVERIFY(MessageBoxes::takeRecorded().isEmpty());
+        const QByteArray data = receiveJob();
+        QVERIFY2(data.startsWith("%PDF"), data.left(40).constData());
+        QVERIFY2(data.contains("/Width 880") && data.contains("/Height 511"), "the window's picture, at its size");
     }
 
     // With the scheduler stopped there is no printer: a message, no hang.
