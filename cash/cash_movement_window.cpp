@@ -197,7 +197,7 @@ void CashMovementWindow::cxButton1Click()
 
 void CashMovementWindow::readyForNextMovement()
 {
-    ui->cxCurrencyEdit1->clear();
+    ui->cxCurrencyEdit1->setValue(0);
     ui->cxTextEdit2->clear();
     ui->cxDateEdit1->setDate(QDate::currentDate());
     ui->cxLookupComboBox1->setCurrentIndex(-1);

@@ -1,0 +1,265 @@
+#include "cash/UAlimontation_Caisse.h"
+#include "cash/URetr_Caisse.h"
+#include "cash/U_Caisse_Total.h"
+#include "cash/U_Caisse_Total_Caisse.h"
+#include "checkout/validation.h"
+#include "data/session.h"
+#include "platform/data_grid.h"
+#include "platform/date_box.h"
+#include "platform/message_box.h"
+#include "platform/money_box.h"
+#include "tests/support/modal.h"
+#include "tests/support/test_database.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+const QDate today = QDate::currentDate();
+
+template<typename T> T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(name);
+    if (!found)
+        qFatal("no %s", name);
+    return found;
+}
+
+void click(QWidget *window, const char *button)
+{
+    child<QPushButton>(window, button)->click();
+}
+
+// Types an amount over what the box shows, as the user would.
+void typeAmount(QWidget *window, const QString &text)
+{
+    auto *box = child<MoneyBox>(window, "cxCurrencyEdit1");
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void setPeriod(QWidget *window, const QDate &from, const QDate &to)
+{
+    child<DateBox>(window, "cxDateEdit2")->setDate(from);
+    child<DateBox>(window, "cxDateEdit3")->setDate(to);
+}
+
+QStringList said()
+{
+    QStringList texts;
+    for (const MessageBoxes::Box &box : MessageBoxes::takeRecorded())
+        texts.append(box.text);
+    return texts;
+}
+
+using WindowMaker = std::function<QWidget *(const Session &)>;
+} // namespace
+
+// The cash drawer's windows, driven as the administrator would.
+class TestCashWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MessageBoxes::recordInsteadOfShowing(); }
+    void cleanup() { MessageBoxes::takeRecorded(); }
+
+    void movementWindow_data()
+    {
+        QTest::addColumn<WindowMaker>("make");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("amountShown");
+        QTest::newRow("feedings") << WindowMaker([](const Session &s) { return new TAlimontation_Caisse(s); })
+                                  << "ALIMONTATION_CASEE"
+                                  << "500";
+        QTest::newRow("withdrawals") << WindowMaker([](const Session &s) { return new TRetr_Caisse(s); })
+                                     << "RETRIAE_CASSE"
+                                     << "500.00";
+    }
+
+    // A movement recorded for the logged-in user against the register picked,
+    // the entry made ready for the next one, the list narrowed to a period
+    // that stays, and a deletion.
+    void movementWindow()
+    {
+        QFETCH(WindowMaker, make);
+        QFETCH(QString, table);
+        QFETCH(QString, amountShown);
+        TestDatabase test;
+        Database &db = Database::instance();
+        db.execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
+        db.execute("insert into CAISSE (CLE_CAISSE, CAISSE) values (1, 'Caisse 1')");
+        db.execute("insert into CAISSE (CLE_CAISSE, CAISSE) values (2, 'Caisse 2')");
+        Session session;
+        session.userKey = "7";
+        std::unique_ptr<QWidget> window(make(session));
+        window->show();
+        auto *pages = child<QTabWidget>(window.get(), "cxPageControl1");
+        auto *grid = child<DataGrid>(window.get(), "cxGridDBTableView1");
+        QCOMPARE(pages->currentWidget()->objectName(), "cxTabSheet2");
+        QVERIFY(!pages->isTabVisible(0));
+
+        click(window.get(), "cxButton3"); // nothing to delete: no question
+        QVERIFY(said().isEmpty());
+
+        click(window.get(), "SpeedButton2");
+        QCOMPARE(pages->currentWidget()->objectName(), "cxTabSheet1");
+        QVERIFY(!pages->isTabVisible(1));
+        auto *registers = child<QComboBox>(window.get(), "cxLookupComboBox1");
+        QCOMPARE(registers->count(), 2);
+        registers->setCurrentIndex(1);
+        emit registers->activated(1);
+        typeAmount(window.get(), "500");
+        child<QLineEdit>(window.get(), "cxTextEdit2")->setText("monnaie du matin");
+        MessageBoxes::queueAnswer(QMessageBox::Yes);
+        click(window.get(), "cxButton1");
+        QCOMPARE(said(), QStringList { "Voulez vous Sauvgarder les données" });
+        const QString columns = table == "RETRIAE_CASSE" ? "MONTANT_RETARIAE, DATE_RETRIAE, TYPE_RETRIE"
+                                                         : "MONTANT_ALIMONTATION, DATE_ALIMONTATION, TYPE_ALIMENTATION";
+        const Rows recorded
+            = db.select(QStringLiteral("select %1, OBSERVATION, CLE_USER, CLE_CAISSE from %2").arg(columns, table));
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded[0].value(0).toDouble(), 500.0);
+        QCOMPARE(recorded[0].value(1).toDate(), today);
+        QVERIFY(recorded[0].value(2).isNull());
+        QCOMPARE(recorded[0].value(3).toString(), "monnaie du matin");
+        QCOMPARE(recorded[0].value(4).toInt(), 7); // the user who made it
+        QCOMPARE(recorded[0].value(5).toInt(), 2);
+        // Ready for the next movement, on the same page.
+        QCOMPARE(pages->currentWidget()->objectName(), "cxTabSheet1");
+        QCOMPARE(registers->currentIndex(), -1);
+        QVERIFY(child<QLineEdit>(window.get(), "cxTextEdit2")->text().isEmpty());
+
+        // An amount its column cannot hold: said, nothing written, what was typed kept.
+        typeAmount(window.get(), "99999999999999999999");
+        MessageBoxes::queueAnswer(QMessageBox::Yes);
+        click(window.get(), "cxButton1");
+        QCOMPARE(said().last(), "Le montant est trop grand pour être enregistré : rien n'a été enregistré.");
+        QCOMPARE(TestDatabase::scalar("select count(*) from " + table).toInt(), 1);
+        QCOMPARE(child<MoneyBox>(window.get(), "cxCurrencyEdit1")->text(), "99999999999999999999");
+
+        click(window.get(), "cxButton4");
+        QCOMPARE(pages->currentWidget()->objectName(), "cxTabSheet2");
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->displayedRow(0).mid(2), (QStringList { amountShown, "monnaie du matin", "Caisse 2" }));
+        QCOMPARE(grid->summaryText(0), "1");
+        QCOMPARE(grid->summaryText(1), "500.00");
+
+        // Both days of the period included; the period stays for later readings.
+        setPeriod(window.get(), today, today);
+        click(window.get(), "cxButton5");
+        QCOMPARE(grid->rowCount(), 1);
+        setPeriod(window.get(), today.addDays(-2), today.addDays(-1));
+        click(window.get(), "cxButton5");
+        QCOMPARE(grid->rowCount(), 0);
+        click(window.get(), "SpeedButton2");
+        typeAmount(window.get(), "20");
+        MessageBoxes::queueAnswer(QMessageBox::Yes);
+        click(window.get(), "cxButton1");
+        click(window.get(), "cxButton4");
+        QCOMPARE(grid->rowCount(), 0);
+        setPeriod(window.get(), today, today);
+        click(window.get(), "cxButton5");
+        QCOMPARE(grid->rowCount(), 2);
+        // The footer follows the filter row.
+        child<QLineEdit>(grid, "cxGridDBTableView1Column3Filter")->setText("20");
+        QCOMPARE(grid->summaryText(0), "1");
+        QCOMPARE(grid->summaryText(1), "20.00");
+        child<QLineEdit>(grid, "cxGridDBTableView1Column3Filter")->clear();
+
+        // An empty period box: said, the list unchanged.
+        child<DateBox>(window.get(), "cxDateEdit2")->clear();
+        click(window.get(), "cxButton5");
+        QCOMPARE(said().last(), "Saisissez le premier et le dernier jour de la période (« Du » et « Au »).");
+        QCOMPARE(grid->rowCount(), 2);
+
+        grid->focusRow(0);
+        MessageBoxes::queueAnswer(QMessageBox::Cancel);
+        click(window.get(), "cxButton3");
+        QCOMPARE(TestDatabase::scalar("select count(*) from " + table).toInt(), 2);
+        MessageBoxes::queueAnswer(QMessageBox::Ok);
+        click(window.get(), "cxButton3");
+        QCOMPARE(TestDatabase::scalar("select count(*) from " + table).toInt(), 1);
+        QCOMPARE(grid->rowCount(), 1);
+    }
+
+    // With no register in the table, a movement is recorded against register 0.
+    void noRegister()
+    {
+        TestDatabase test;
+        Session session;
+        session.userKey = "1";
+        TAlimontation_Caisse window(session);
+        window.show();
+        click(&window, "SpeedButton2");
+        typeAmount(&window, "10");
+        MessageBoxes::queueAnswer(QMessageBox::Yes);
+        click(&window, "cxButton1");
+        QCOMPARE(TestDatabase::scalar("select CLE_CAISSE from ALIMONTATION_CASEE").toInt(), 0);
+    }
+
+    // The journal's boxes for one day and for two, and the collections it opens.
+    void journalAndCollections()
+    {
+        TestDatabase test;
+        Database &db = Database::instance();
+        db.execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
+        const QDateTime morning(today, QTime(9, 0));
+        TestDatabase::addCounterSale(1, 1, "2000000000015", 100, morning);
+        TestDatabase::addCounterSale(2, 2, "2000000000022", 50, morning);
+        TestDatabase::addCounterSale(3, 3, "2000000000039", 30, morning.addDays(-1));
+        BasketRow first { "", "", 1, "", 100, morning, "" };
+        BasketRow second { "", "", 2, "", 50, morning, "" };
+        validateBasket({ first, second }, 15, 135, "1");
+        db.execute(
+            "insert into ALIMONTATION_CASEE (DATE_ALIMONTATION, MONTANT_ALIMONTATION) values (CURRENT_DATE, 500)");
+        db.execute("insert into RETRIAE_CASSE (DATE_RETRIAE, MONTANT_RETARIAE) values (CURRENT_DATE, 300)");
+
+        TF_Caisse_Total journal;
+        journal.show();
+        const auto box = [&](const char *name) { return child<QLineEdit>(&journal, name)->text(); };
+        QCOMPARE(box("cxCurrencyEdit2"), "0.00");
+        QVERIFY(box("cxDBCurrencyEdit1").isEmpty());
+        click(&journal, "cxButton4");
+        QCOMPARE(
+            (QStringList { box("cxDBCurrencyEdit9"), box("cxDBCurrencyEdit1"), box("cxDBCurrencyEdit2"),
+                box("cxDBCurrencyEdit3"), box("cxDBCurrencyEdit4"), box("cxDBCurrencyEdit5"), box("cxDBCurrencyEdit6"),
+                box("cxDBCurrencyEdit7"), box("cxCurrencyEdit1"), box("cxDBCurrencyEdit11"), box("cxCurrencyEdit2") }),
+            (QStringList { "500.00", "2", "2", "0", "150.00", "150.00", "", "15.00", "135.00", "300.00", "335.00" }));
+        QVERIFY(child<QLabel>(&journal, "Label15")->isVisible());
+        child<DateBox>(&journal, "cxDateEdit2")->setDate(today.addDays(-1));
+        click(&journal, "cxButton4");
+        QVERIFY(!child<QLabel>(&journal, "Label15")->isVisible());
+        QVERIFY(!child<QLineEdit>(&journal, "cxCurrencyEdit2")->isVisible());
+        QCOMPARE(box("cxDBCurrencyEdit1"), "3");
+
+        TF_Caisse_Total_Caisse *collections = nullptr;
+        QStringList shown;
+        {
+            WhenModalShown watch([&](QWidget *modal) {
+                collections = qobject_cast<TF_Caisse_Total_Caisse *>(modal);
+                if (!collections)
+                    return;
+                child<DateBox>(modal, "cxDateEdit2")->setDate(today.addDays(-1));
+                click(modal, "cxButton4");
+                auto *grid = child<DataGrid>(modal, "cxGridDBTableView3");
+                for (int row = 0; row < grid->rowCount(); ++row)
+                    shown << grid->displayedRow(row).join('|');
+                shown << grid->summaryText(0) + '|' + grid->summaryText(1) + '|' + grid->summaryText(2);
+                click(modal, "cxButton2");
+            });
+            click(&journal, "cxButton3");
+        }
+        QVERIFY(collections);
+        shown.sort();
+        // The payment of the two-sale ticket once; the open sale in a group with no name.
+        QCOMPARE(shown, (QStringList { "3|  180.00|  135.00", "admin|  150.00|  135.00|2", "|  30.00||1" }));
+    }
+};
+
+QTEST_MAIN(TestCashWindows)
+#include "test_cash_windows.moc"
