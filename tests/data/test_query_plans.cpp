@@ -1,3 +1,4 @@
+#include "cash/cash_sql.h"
 #include "checkout/checkout_sql.h"
 #include "checkout/sales_list_sql.h"
 #include "tests/support/test_database.h"
@@ -31,13 +32,14 @@ private slots:
         QTest::newRow("sales list: un-validation") << SalesListSql::DEVALIDE_VENT_COMTPO << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("sales list: before un-validation")
             << SalesListSql::saleForUnvalidation << "PK_VENT_COMTPOI_CODEBARRE";
-        QTest::newRow("feedings of a period") << "select sum(MONTANT_ALIMONTATION)as tot_alim_caise from "
-                                                 "ALIMONTATION_CASEE Where ( CAST(DATE_ALIMONTATION as date ) between "
-                                                 "? and ?)"
-                                              << "IX_ALIMONTATION_JOUR";
-        QTest::newRow("withdrawals of a period") << "select sum(MONTANT_RETARIAE)as tot_retr_caise from RETRIAE_CASSE "
-                                                    "Where CAST(DATE_RETRIAE as date ) between ? and ?"
-                                                 << "IX_RETRIAE_JOUR";
+        QTest::newRow("journal: sales") << CashSql::total_vente << "IX_VENTE_JOUR";
+        QTest::newRow("journal: validated") << CashSql::total_vente_valide << "IX_VENTE_JOUR";
+        QTest::newRow("journal: not validated") << CashSql::total_vente_nonvalide << "IX_VENTE_JOUR";
+        QTest::newRow("journal: feedings") << CashSql::alim_caisse << "IX_ALIMONTATION_JOUR";
+        QTest::newRow("journal: withdrawals") << CashSql::retrait_caisse << "IX_RETRIAE_JOUR";
+        QTest::newRow("collections") << CashSql::total_encaissement << "IX_VENTE_JOUR";
+        QTest::newRow("feedings listed for a period") << CashSql::stat_alimontationPeriod << "IX_ALIMONTATION_DATE";
+        QTest::newRow("withdrawals listed for a period") << CashSql::stat_retraitPeriod << "IX_RETRIAE_DATE";
     }
 
     void statementsUseTheIndexes()
