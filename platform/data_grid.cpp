@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
@@ -127,6 +128,29 @@ public:
             return columns[section].header;
         return {};
     }
+};
+
+// Draws a one-pixel line under each cell, for the grids that show no grid.
+class RowLineDelegate : public QStyledItemDelegate
+{
+public:
+    RowLineDelegate(QPalette::ColorRole line, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_line(line)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(m_line));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    QPalette::ColorRole m_line;
 };
 
 class GridFilterModel : public QSortFilterProxyModel
@@ -329,17 +353,14 @@ void DataGrid::setFixedRowHeight(int rowHeight, int headerHeight)
 void DataGrid::setLines(Lines lines)
 {
     m_view->setShowGrid(lines == Lines::Both);
-    switch (lines) {
-    case Lines::Both:
-        m_view->setStyleSheet(QString());
-        break;
-    case Lines::BetweenRows:
-        m_view->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(mid); }"));
-        break;
-    case Lines::RowGap:
-        m_view->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(base); }"));
-        break;
-    }
+    QAbstractItemDelegate *previous = m_view->itemDelegate();
+    if (lines == Lines::Both)
+        m_view->setItemDelegate(new QStyledItemDelegate(m_view));
+    else
+        m_view->setItemDelegate(
+            new RowLineDelegate(lines == Lines::BetweenRows ? QPalette::Mid : QPalette::Base, m_view));
+    if (previous && previous->parent() == m_view)
+        previous->deleteLater();
 }
 
 void DataGrid::setFilterRowVisible(bool visible)
