@@ -3,7 +3,9 @@
 # (five lines each) with talvo-db, then times the scan path, the sale-number
 # path and a five-sale validation, embedded and through the local Firebird
 # server, with our indexes and without them; then the sales list's readings,
-# with our indexes. Prints two tables. As root; the
+# with our indexes; then the cash journal and the collections (cash movements
+# are added to the seeded database, two a day over a year, when it has none).
+# Prints three tables. As root; the
 # server must be running with the password of TALVO.key (scripts/test.sh does both).
 #   bench/run.sh [SIZES...]     default: 10000 1000000
 set -euo pipefail
@@ -57,5 +59,16 @@ for size in "${sizes[@]}"; do
         name=$data/seeded-$size-$schema_id.fdb
         [ "$mode" = server ] && name=localhost:$name
         build/bin/sales-list-bench "$name" "$size sales, $mode"
+    done
+done
+
+echo
+echo "| database | journal, a day, median | p99 | collections, a day, median | p99 | journal, a year, median | p99 | collections, a year, median | p99 | sales in the year |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
+for size in "${sizes[@]}"; do
+    for mode in embedded server; do
+        name=$data/seeded-$size-$schema_id.fdb
+        [ "$mode" = server ] && name=localhost:$name
+        build/bin/cash-journal-bench "$name" "$size sales, $mode"
     done
 done

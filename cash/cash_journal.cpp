@@ -37,16 +37,17 @@ CashJournal readCashJournal(const QDate &from, const QDate &to)
 {
     requirePeriod(from, to);
     CashJournal journal;
-    const QSqlRecord all = firstRow(CashSql::total_vente, from, to);
-    journal.sales = all.value(QStringLiteral("NBR")).toInt();
-    journal.salesAmount = sumOf(all, "MONTAN_TOTAL");
-    const QSqlRecord validated = firstRow(CashSql::total_vente_valide, from, to);
-    journal.validated = validated.value(QStringLiteral("NBR_VALID")).toInt();
-    journal.validatedAmount = sumOf(validated, "MNTA_VALID");
-    journal.discounts = sumOf(validated, "REMSIE");
-    const QSqlRecord open = firstRow(CashSql::total_vente_nonvalide, from, to);
-    journal.notValidated = open.value(QStringLiteral("NBR_NONVALID")).toInt();
-    journal.notValidatedAmount = sumOf(open, "MNTA_NONVALID");
+    const QSqlRecord sales = Database::instance().select(CashSql::total_ventes, { from, to, from, to }).first();
+    journal.sales = sales.value(QStringLiteral("NBR")).toInt();
+    journal.salesAmount = sumOf(sales, "MONTAN_TOTAL");
+    journal.validated = sales.value(QStringLiteral("NBR_VALID")).toInt();
+    journal.validatedAmount = sumOf(sales, "MNTA_VALID");
+    journal.notValidated = sales.value(QStringLiteral("NBR_NONVALID")).toInt();
+    journal.notValidatedAmount = sumOf(sales, "MNTA_NONVALID");
+    // Validated tickets without a discount make a discount of 0, not an empty one.
+    journal.discounts = sumOf(sales, "REMSIE");
+    if (!journal.discounts && journal.validated > 0)
+        journal.discounts = 0;
     journal.feedings = sumOf(firstRow(CashSql::alim_caisse, from, to), "TOT_ALIM_CAISE");
     journal.withdrawals = sumOf(firstRow(CashSql::retrait_caisse, from, to), "TOT_RETR_CAISE");
     return journal;

@@ -25,7 +25,7 @@ struct CashJournal
     double cashBalance() const;
 };
 
-// Runs the journal's five queries one after the other. An empty day refuses
+// Runs the journal's three queries one after the other. An empty day refuses
 // with an AppError; throws DbError.
 CashJournal readCashJournal(const QDate &from, const QDate &to);
 

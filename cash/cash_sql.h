@@ -61,21 +61,27 @@ inline const QString deleteRetrait = QStringLiteral("delete from RETRIAE_CASSE w
 // The cash registers.
 inline const QString LISTE_CAISSE = QStringLiteral("select *    \n from CAISSE");
 
-// The cash journal, each with the first and the last day of the period.
-inline const QString total_vente
-    = QStringLiteral("Select count(*)as nbr , sum(MONTANT)as montan_Total from VENT_COMTPOI_CODEBARRE\n"
-                     "Where ( CAST(DATE_VENTE as date ) between :d and :d1)");
-// A validation writes its ticket's discount on each of the ticket's counter
-// sales: it is counted once per ticket (a validated sale without a ticket
-// number is a ticket of its own).
-inline const QString total_vente_valide = QStringLiteral(
-    "Select coalesce(sum(NBR), 0) as nbr_valid, sum(MNTA) as Mnta_valid, sum(REMIS_TICKET) as Remsie from (\n"
-    "  select count(*) as NBR, sum(MONTANT) as MNTA, max(REMIS) as REMIS_TICKET from VENT_COMTPOI_CODEBARRE\n"
-    "  Where ( CAST(DATE_VENTE as date ) between :d and :d1) and valide='True'\n"
-    "  group by coalesce(NUM_GLOBAL, -CLE_AUTO_VENT))");
-inline const QString total_vente_nonvalide
-    = QStringLiteral("Select count(*)as nbr_nonvalid ,sum(MONTANT)as Mnta_nonvalid from VENT_COMTPOI_CODEBARRE\n"
-                     "Where ( CAST(DATE_VENTE as date ) between :d and :d1) and valide<>'True'");
+// The cash journal, each with the first and the last day of the period
+// (given twice to total_ventes).
+// Every counter sale of the period in one reading: all of them, the validated
+// ones ("True") and those not validated ("False" and the like; a sale with no
+// VALIDE is in neither), and the discounts of the validated tickets. A
+// validation writes its ticket's discount on each of the ticket's counter
+// sales: it is counted once per ticket (a validated sale without a ticket number
+// is a ticket of its own), and only the discounted sales are grouped.
+// "valide || ''" keeps the optimizer off the index on VALIDE, which would read
+// every validated sale of the shop.
+inline const QString total_ventes = QStringLiteral(
+    "select count(*) as NBR, sum(MONTANT) as MONTAN_TOTAL,\n"
+    "  count(iif(valide = 'True', 1, null)) as NBR_VALID,\n"
+    "  sum(iif(valide = 'True', MONTANT, null)) as MNTA_VALID,\n"
+    "  count(iif(valide <> 'True', 1, null)) as NBR_NONVALID,\n"
+    "  sum(iif(valide <> 'True', MONTANT, null)) as MNTA_NONVALID,\n"
+    "  (select sum(REMIS_TICKET) from (select max(REMIS) as REMIS_TICKET from VENT_COMTPOI_CODEBARRE\n"
+    "      Where ( CAST(DATE_VENTE as date ) between :d and :d1) and valide || '' = 'True' and REMIS <> 0\n"
+    "      group by coalesce(NUM_GLOBAL, -CLE_AUTO_VENT))) as REMSIE\n"
+    "from VENT_COMTPOI_CODEBARRE\n"
+    "Where ( CAST(DATE_VENTE as date ) between :d and :d1)");
 inline const QString alim_caisse
     = QStringLiteral("select sum(MONTANT_ALIMONTATION)as tot_alim_caise from ALIMONTATION_CASEE\n"
                      "Where ( CAST(DATE_ALIMONTATION as date ) between :d and :d1)");

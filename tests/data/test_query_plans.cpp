@@ -32,9 +32,8 @@ private slots:
         QTest::newRow("sales list: un-validation") << SalesListSql::DEVALIDE_VENT_COMTPO << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("sales list: before un-validation")
             << SalesListSql::saleForUnvalidation << "PK_VENT_COMTPOI_CODEBARRE";
-        QTest::newRow("journal: sales") << CashSql::total_vente << "IX_VENTE_JOUR";
-        QTest::newRow("journal: validated") << CashSql::total_vente_valide << "IX_VENTE_JOUR";
-        QTest::newRow("journal: not validated") << CashSql::total_vente_nonvalide << "IX_VENTE_JOUR";
+        QTest::newRow("journal: sales") << CashSql::total_ventes
+                                        << "SORT (VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_JOUR))";
         QTest::newRow("journal: feedings") << CashSql::alim_caisse << "IX_ALIMONTATION_JOUR";
         QTest::newRow("journal: withdrawals") << CashSql::retrait_caisse << "IX_RETRIAE_JOUR";
         QTest::newRow("collections") << CashSql::total_encaissement << "IX_VENTE_JOUR";

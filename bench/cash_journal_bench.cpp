@@ -1,0 +1,66 @@
+// Times the cash journal's five queries together and the collections query,
+// through the program's own code, on a database filled by
+// "talvo-db seed --sales N" (cash movements are added, two a day over a year,
+// when the database has none):
+//   cash-journal-bench DATABASE LABEL
+// prints one line: LABEL and the median and 99th percentile, in milliseconds,
+// of the journal and the collections for today, then for the last year.
+
+#include "bench/bench_support.h"
+#include "cash/cash_journal.h"
+#include "cash/cash_movements.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+void addMovementsIfNone(Database &db, const QDate &today)
+{
+    if (db.select("select count(*) from ALIMONTATION_CASEE").first().value(0).toInt() > 0)
+        return;
+    db.inTransaction([&] {
+        for (int day = 0; day < 366; ++day) {
+            recordCashMovement(CashMovementTable::feedings(), { today.addDays(-day), 500, "fond", 1, 1 });
+            recordCashMovement(CashMovementTable::withdrawals(), { today.addDays(-day), 300, "banque", 1, 1 });
+        }
+    });
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: cash-journal-bench DATABASE LABEL\n";
+        return 2;
+    }
+    QTextStream out(stdout);
+    try {
+        Database &db = openBenchDatabase(args[1]);
+        const QDate today = QDate::currentDate();
+        const QDate yearAgo = today.addYears(-1).addDays(1);
+        addMovementsIfNone(db, today);
+        readCashJournal(today, today); // statements prepared once, as a window's second "Filter"
+        readCollections(today, today);
+        const Figures dayJournal = timeRuns(200, [&](int) { readCashJournal(today, today); });
+        const Figures dayCollections = timeRuns(200, [&](int) { readCollections(today, today); });
+        const Figures yearJournal = timeRuns(20, [&](int) { readCashJournal(yearAgo, today); });
+        const Figures yearCollections = timeRuns(20, [&](int) { readCollections(yearAgo, today); });
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
+                   .arg(args[2])
+                   .arg(dayJournal.median, 0, 'f', 2)
+                   .arg(dayJournal.p99, 0, 'f', 2)
+                   .arg(dayCollections.median, 0, 'f', 2)
+                   .arg(dayCollections.p99, 0, 'f', 2)
+                   .arg(yearJournal.median, 0, 'f', 1)
+                   .arg(yearJournal.p99, 0, 'f', 1)
+                   .arg(yearCollections.median, 0, 'f', 1)
+                   .arg(yearCollections.p99, 0, 'f', 1)
+                   .arg(readCashJournal(yearAgo, today).sales);
+    } catch (const AppError &error) {
+        QTextStream(stderr) << error.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
