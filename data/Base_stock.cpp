@@ -37,7 +37,7 @@ void TDataModule1::DataModuleCreate()
         throw missingLine(4, QStringLiteral("base de données"), lines.size());
     // Given as it stands: a local path for the embedded engine, or host:path.
     db.setDatabaseName(lines[3]);
-    db.setPassword(loadDatabasePassword());
+    db.setPassword(databasePasswordFor(lines[3]));
     db.open();
     requireTalvoObjects();
 }

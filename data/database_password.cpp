@@ -2,9 +2,12 @@
 
 #include "platform/error_report.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <grp.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray mask = QByteArrayLiteral("TALVO/caisse/Voderez az Orezirized");
@@ -20,7 +23,19 @@ QByteArray masked(QByteArray bytes)
 
 QString databasePasswordFile()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/TALVO.key");
+    const QString chosen = qEnvironmentVariable("TALVO_KEY_FILE");
+    return chosen.isEmpty() ? QStringLiteral("/etc/talvo/TALVO.key") : chosen;
+}
+
+bool isServerDatabase(const QString &name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon > 0 && !name.left(colon).contains(QLatin1Char('/'));
+}
+
+QString databasePasswordFor(const QString &databaseName)
+{
+    return isServerDatabase(databaseName) ? loadDatabasePassword() : QString();
 }
 
 QString encodeDatabasePassword(const QString &password)
@@ -44,17 +59,25 @@ QString loadDatabasePassword()
     if (!file.exists())
         return QString();
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Impossible de lire \"%1\" : %2").arg(file.fileName(), file.errorString()));
+        throw AppError(QStringLiteral("Impossible de lire le mot de passe de la base \"%1\" : %2. Le compte de "
+                                      "la caisse doit faire partie du groupe « talvo ».")
+                           .arg(file.fileName(), file.errorString()));
     return decodeDatabasePassword(QString::fromLatin1(file.readAll()));
 }
 
 void saveDatabasePassword(const QString &password)
 {
-    QSaveFile file(databasePasswordFile());
+    const QFileInfo where(databasePasswordFile());
+    if (!QDir().mkpath(where.path()))
+        throw AppError(QStringLiteral("Impossible de créer le dossier \"%1\".").arg(where.path()));
+    QSaveFile file(where.filePath());
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(file.fileName(), file.errorString()));
     file.write(encodeDatabasePassword(password).toLatin1() + '\n');
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     if (!file.commit())
         throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(file.fileName(), file.errorString()));
+    // Root and the cashiers' group read it; nobody else.
+    QFile::setPermissions(where.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    if (const group *talvo = getgrnam("talvo"))
+        (void)chown(where.filePath().toLocal8Bit().constData(), geteuid(), talvo->gr_gid);
 }

@@ -9,8 +9,8 @@ scripts/build.sh
 
 # The tests own the local server's SYSDBA password (see README).
 password=${TALVO_TEST_DB_PASSWORD:-talvo-test}
-scripts/firebird-server.sh start "$password"
-build/bin/talvo-db set-password "$password" >/dev/null
+printf '%s\n' "$password" | scripts/firebird-server.sh test-server
+printf '%s\n' "$password" | build/bin/talvo-db set-password >/dev/null
 
 cd build
 ctest --output-on-failure --timeout 600

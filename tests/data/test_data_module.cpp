@@ -86,6 +86,25 @@ private slots:
         QVERIFY(!Database::instance().isOpen());
     }
 
+    // The password file is read for a server database only: a cashier's account
+    // that cannot read it still opens a local database.
+    void passwordFileOnlyForAServer()
+    {
+        TestDatabase test;
+        QTemporaryDir folder;
+        QFile damaged(folder.filePath("TALVO.key"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a key\n");
+        damaged.close();
+        const QByteArray before = qgetenv("TALVO_KEY_FILE");
+        qputenv("TALVO_KEY_FILE", damaged.fileName().toUtf8());
+        const QString local = start(folder, "TALVO\nCaisse 2\n\n" + test.path().toUtf8() + "\n");
+        const QString server = start(folder, "TALVO\nCaisse 2\n\nlocalhost:" + test.path().toUtf8() + "\n");
+        qputenv("TALVO_KEY_FILE", before);
+        QCOMPARE(local, QString());
+        QVERIFY2(server.contains("illisible") && server.contains(damaged.fileName()), qPrintable(server));
+    }
+
     // Ch.txt beside the program does not count: only the current folder's.
     void otherCurrentFolderFails()
     {

@@ -105,11 +105,14 @@ private slots:
     }
 
 private:
+    // The server script; a password goes on its standard input.
     static bool firebirdServer(const QStringList &arguments)
     {
         QProcess script;
         script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(TALVO_SOURCE_DIR "/scripts/firebird-server.sh", arguments);
+        script.start(TALVO_SOURCE_DIR "/scripts/firebird-server.sh", arguments.mid(0, 1));
+        script.write(arguments.value(1).toUtf8());
+        script.closeWriteChannel();
         return script.waitForFinished(60000) && script.exitCode() == 0;
     }
 };

@@ -3,7 +3,8 @@
 //   talvo-db upgrade DATABASE             what TALVO adds, into an existing database
 //   talvo-db seed DATABASE                demonstration data
 //   talvo-db seed DATABASE --sales N      N counter sales of five lines, for benchmarks
-//   talvo-db set-password PASSWORD        the database user's password, kept beside the programs
+//   talvo-db set-password [FILE]          the database user's password, read from FILE or
+//                                         standard input, kept in /etc/talvo/TALVO.key
 //   talvo-db receipt-layout FILE          writes the receipt layout the program carries, to edit
 
 #include "data/database.h"
@@ -26,28 +27,56 @@ namespace {
 QTextStream out(stdout);
 QTextStream err(stderr);
 
+const char *const help = "usage: talvo-db create DATABASE           the schema, in a new database\n"
+                         "       talvo-db upgrade DATABASE          what TALVO adds, into an existing one\n"
+                         "       talvo-db seed DATABASE [--sales N] demo data, or N sales for benchmarks\n"
+                         "       talvo-db set-password [FILE]       the database password, read from FILE or\n"
+                         "                                          standard input (first line)\n"
+                         "       talvo-db receipt-layout FILE       the default receipt layout, to edit\n"
+                         "DATABASE: a local path, or host:path on a Firebird server.\n";
+
 int usage()
 {
-    err << "usage: talvo-db create DATABASE\n"
-           "       talvo-db upgrade DATABASE\n"
-           "       talvo-db seed DATABASE [--sales N]\n"
-           "       talvo-db set-password PASSWORD\n"
-           "       talvo-db receipt-layout FILE\n";
+    err << help;
     return 2;
+}
+
+// The first line of a file, or of standard input ("-" or no file).
+QString readPassword(const QString &file)
+{
+    QFile input;
+    if (file.isEmpty() || file == QLatin1String("-")) {
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("Impossible de lire l'entrée standard."));
+    } else {
+        input.setFileName(file);
+        if (!input.open(QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("Impossible de lire \"%1\" : %2").arg(file, input.errorString()));
+    }
+    QByteArray line = input.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty())
+        throw AppError(QStringLiteral("Le mot de passe est vide : rien n'a été écrit."));
+    return QString::fromUtf8(line);
 }
 
 void openDatabase(const QString &name)
 {
     Database &db = Database::instance();
     db.setDatabaseName(name);
-    db.setPassword(loadDatabasePassword());
+    db.setPassword(databasePasswordFor(name));
     db.open();
 }
 
 int run(const QStringList &args)
 {
-    if (args.size() == 2 && args[0] == QLatin1String("set-password")) {
-        saveDatabasePassword(args[1]);
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        out << help;
+        return 0;
+    }
+    if (args.size() <= 2 && args.value(0) == QLatin1String("set-password")) {
+        saveDatabasePassword(readPassword(args.value(1)));
         out << "password written to " << databasePasswordFile() << "\n";
         return 0;
     }
@@ -69,7 +98,7 @@ int run(const QStringList &args)
         return 0;
     }
     if (args.size() == 2 && args[0] == QLatin1String("create")) {
-        createDatabaseFromSchema(args[1], loadDatabasePassword());
+        createDatabaseFromSchema(args[1], databasePasswordFor(args[1]));
         out << "created " << args[1] << "\n";
         return 0;
     }
