@@ -13,8 +13,10 @@
 #include "checkout/uF_remise_comptoir_codebarre.h"
 #include "checkout/validation.h"
 #include "platform/disk_serial.h"
+#include "platform/display_format.h"
 #include "platform/enter_presses_buttons.h"
 #include "platform/error_report.h"
+#include "platform/event_log.h"
 #include "platform/key_preview.h"
 #include "platform/message_box.h"
 #include "platform/translator.h"
@@ -153,6 +155,7 @@ QString TFliste_vent_comptoir_codebarre::notice() const
 // A notice at the end of the status bar for a while; the eight panels stay in view.
 void TFliste_vent_comptoir_codebarre::showNotice(const QString &text)
 {
+    qCInfo(talvoEvents).noquote() << "notice:" << text;
     m_notice->setText(text);
     m_noticeTimer.start();
 }
@@ -389,6 +392,16 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
 
     connect(m_checkout, &Checkout::basketChanged, this, &TFliste_vent_comptoir_codebarre::showBasket);
     connect(m_checkout, &Checkout::linesChanged, this, &TFliste_vent_comptoir_codebarre::showLines);
+    // The ticket just validated stays in view until the next scan fills the basket.
+    connect(m_checkout, &Checkout::validated, this, [this](int ticketNumber, double paid) {
+        ui->LabelTicket->setText(Translator1->GetText(QStringLiteral("Ticket n° %1 validé : %2"))
+                                     .arg(ticketNumber)
+                                     .arg(formatNumber(paid, QStringLiteral(",0.00"))));
+    });
+    connect(m_checkout, &Checkout::basketChanged, this, [this] {
+        if (!m_checkout->basket().isEmpty())
+            ui->LabelTicket->clear();
+    });
     connect(ui->cxTextEdit1, &QLineEdit::returnPressed, this,
         guard(this, &TFliste_vent_comptoir_codebarre::cxTextEdit1KeyPress));
     connect(ui->cxCurrencyEdit2, &QLineEdit::returnPressed, this,

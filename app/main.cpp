@@ -2,8 +2,13 @@
 #include "data/database.h"
 #include "platform/error_report.h"
 
+#include "platform/event_log.h"
+
 #include <QApplication>
+#include <QDir>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,9 +29,37 @@ public:
 
 } // namespace
 
+// --version and --help answer without a window (and without a display).
+bool answeredOnTheCommandLine(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("TALVO %s\n", TALVO_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("TALVO %s, the checkout station.\n"
+                        "usage: TALVO [--version | --help]\n"
+                        "Start it in the working folder: it reads Ch.txt there (line 2: the folder's name,\n"
+                        "line 4: the database, a local path or host:path), the receipt layout\n"
+                        "Etat/Ticket_FR.fr3 and the interface language Long.TXT.\n"
+                        "The database password of a server database: /etc/talvo/TALVO.key (talvo-db).\n"
+                        "What it does goes to the system log: journalctl -t TALVO\n",
+                TALVO_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
 int main(int argc, char *argv[])
 {
+    if (answeredOnTheCommandLine(argc, argv))
+        return 0;
+    startEventLog("TALVO");
     TalvoApplication app(argc, argv);
+    app.setApplicationVersion(QStringLiteral(TALVO_VERSION));
+    qCInfo(talvoEvents).noquote() << "TALVO" << TALVO_VERSION << "started in" << QDir::currentPath();
     auto *window = new TFliste_vent_comptoir_codebarre;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->FormCreate({});
@@ -35,5 +68,7 @@ int main(int argc, char *argv[])
     // handlers run, so that its shutdown finds no attachment left.
     std::atexit([] { Database::instance().close(); });
     window->showAtStart();
-    return app.exec();
+    const int status = app.exec();
+    qCInfo(talvoEvents) << "TALVO ended";
+    return status;
 }

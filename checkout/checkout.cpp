@@ -1,5 +1,7 @@
 #include "checkout/checkout.h"
 
+#include "platform/event_log.h"
+
 #include "checkout/sale_lookup.h"
 #include "checkout/validation.h"
 #include "data/session.h"
@@ -87,9 +89,20 @@ int Checkout::validate(double discount, double paid)
 {
     if (m_basket.isEmpty())
         return 0;
+    const double total = m_basket.total();
+    const int sales = int(m_basket.rows().size());
     const int number = validateBasket(m_basket.rows(), discount, paid, m_session.userKey);
+    qCInfo(talvoEvents).noquote() << QStringLiteral(
+        "validation: ticket %1, %2 sales, amount %3, discount %4, paid %5, cashier %6 (%7), station %8")
+                                         .arg(number)
+                                         .arg(sales)
+                                         .arg(total, 0, 'f', 2)
+                                         .arg(discount, 0, 'f', 2)
+                                         .arg(paid, 0, 'f', 2)
+                                         .arg(m_session.userKey, m_session.userName, m_session.stationIdentifier);
     m_session.lastTicketNumber = number;
     m_validationOffered = false;
     clear();
+    emit validated(number, paid);
     return number;
 }

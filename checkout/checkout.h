@@ -51,6 +51,8 @@ public:
 signals:
     void basketChanged(); // rows, focus, total, validate button
     void linesChanged();
+    // A basket was validated under this ticket number, for this amount paid.
+    void validated(int ticketNumber, double paid);
 
 private:
     void show(int focusedRow);

@@ -1,5 +1,7 @@
 #include "checkout/sales_list.h"
 
+#include "platform/event_log.h"
+
 #include "checkout/sales_list_sql.h"
 #include "data/session.h"
 
@@ -60,21 +62,29 @@ bool readsAsValidated(const QSqlRecord &sale)
 void unvalidateSale(int saleKey, const Session &session)
 {
     Database &db = Database::instance();
-    db.inTransaction([&] {
-        const Rows sale = db.select(SalesListSql::saleForUnvalidation, { saleKey });
-        if (sale.isEmpty())
-            throw AppError(QStringLiteral("Cette vente n'existe plus dans la base : rien n'a été dévalidé."));
-        const QSqlRecord &old = sale.first();
-        db.execute(SalesListSql::DEVALIDE_VENT_COMTPO, { saleKey });
-        db.execute(SalesListSql::traceUnvalidation,
-            { session.stationIdentifier, userKeyOf(session), saleKey, old.value(QStringLiteral("N_VENT")),
-                old.value(QStringLiteral("NUM_GLOBAL")), old.value(QStringLiteral("REMIS")),
-                old.value(QStringLiteral("VERSMENT")) });
-    });
+    db.inTransaction(
+        [&] {
+            const Rows sale = db.select(SalesListSql::saleForUnvalidation, { saleKey });
+            if (sale.isEmpty())
+                throw AppError(QStringLiteral("Cette vente n'existe plus dans la base : rien n'a été dévalidé."));
+            const QSqlRecord &old = sale.first();
+            db.execute(SalesListSql::DEVALIDE_VENT_COMTPO, { saleKey });
+            db.execute(SalesListSql::traceUnvalidation,
+                { session.stationIdentifier, userKeyOf(session), saleKey, old.value(QStringLiteral("N_VENT")),
+                    old.value(QStringLiteral("NUM_GLOBAL")), old.value(QStringLiteral("REMIS")),
+                    old.value(QStringLiteral("VERSMENT")) });
+            qCInfo(talvoEvents).noquote()
+                << QStringLiteral("un-validation: sale %1 (key %2) of ticket %3, cashier %4 (%5), station %6")
+                       .arg(old.value(QStringLiteral("N_VENT")).toString(), QString::number(saleKey),
+                           old.value(QStringLiteral("NUM_GLOBAL")).toString(), session.userKey, session.userName,
+                           session.stationIdentifier);
+        });
 }
 
 void recordTicketShown(int ticketNumber, const Session &session)
 {
     Database::instance().execute(
         SalesListSql::traceTicketShown, { session.stationIdentifier, userKeyOf(session), ticketNumber });
+    qCInfo(talvoEvents).noquote() << QStringLiteral("ticket %1 shown again, cashier %2 (%3)")
+                                         .arg(QString::number(ticketNumber), session.userKey, session.userName);
 }

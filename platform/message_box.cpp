@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/event_log.h"
+
 #include <QQueue>
 
 namespace {
@@ -19,6 +21,10 @@ QMessageBox::StandardButton answerInTests(const MessageBoxes::Box &box)
 
 QMessageBox::StandardButton MessageBoxes::show(const Box &box)
 {
+    if (box.icon == QMessageBox::Critical || box.icon == QMessageBox::Warning)
+        qCWarning(talvoEvents).noquote() << "message:" << box.text;
+    else
+        qCInfo(talvoEvents).noquote() << "message:" << box.text;
     if (recording) {
         recorded.append(box);
         return answerInTests(box);

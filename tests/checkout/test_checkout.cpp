@@ -14,6 +14,14 @@
 namespace {
 const QDateTime morning(QDate(2026, 12, 11), QTime(9, 30));
 const QString cashierKey = QStringLiteral("7");
+
+// What the program logs for a support person, caught on its way out.
+QStringList logged;
+void catchLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "talvo.events") == 0)
+        logged.append(message);
+}
 } // namespace
 
 // The checkout: scanning and typing counter sales into the basket, and validating it.
@@ -235,8 +243,17 @@ private slots:
         Database::instance().execute("update VENT_COMTPOI_CODEBARRE set N_VENT = 2 where CLE_AUTO_VENT = 3");
         QCOMPARE(total(), QString::fromUtf8("150,00"));
 
+        logged.clear();
+        const QtMessageHandler before = qInstallMessageHandler(catchLog);
         station->child<QPushButton>("cxButton1")->click();
+        qInstallMessageHandler(before);
         QVERIFY(boxes().isEmpty());
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged[0].startsWith("validation: ticket 42, 2 sales, amount 150.00, discount 0.00, paid 150.00, "
+                                      "cashier 7 (nadia), station "),
+            qPrintable(logged[0]));
+        // The cashier sees what happened, without a box, until the next scan.
+        QCOMPARE(station->child<QLabel>("LabelTicket")->text(), QString::fromUtf8("Ticket n° 42 validé : 150,00"));
         const Rows rows = Database::instance().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT < 9 "
                                                       "order by CLE_AUTO_VENT");
         const double amounts[] = { 100.00, 50.00, 5.00 };
@@ -256,6 +273,7 @@ private slots:
         // F5 validates too, the button hidden; the next number follows.
         addSale(4, 4, "2000000000046", 10.00);
         scan("2000000000046");
+        QVERIFY(station->child<QLabel>("LabelTicket")->text().isEmpty());
         station->child<QPushButton>("cxButton1")->hide();
         QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
         QCOMPARE(lastTicket(), QStringLiteral("43"));
