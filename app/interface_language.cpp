@@ -16,7 +16,12 @@ const QString catalogFile = QStringLiteral("TALVO.i18n");
 
 QString InterfaceLanguage::loadCatalog()
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(catalogFile);
+    // Beside the program in the build folder; under share/talvo once installed.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    QString path = programFolder.filePath(catalogFile);
+    const QString installed = programFolder.filePath(QStringLiteral("../share/talvo/") + catalogFile);
+    if (!QFile::exists(path) && QFile::exists(installed))
+        path = QDir::cleanPath(installed);
     try {
         const Localizer::Catalog catalog = Localizer::readCatalog(path);
         for (Localizer *localizer :

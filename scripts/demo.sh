@@ -6,11 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/install-deps.sh
-scripts/build.sh
+scripts/install-deps.sh demo
+scripts/build.sh programs
 
 mkdir -p demo
 if [ ! -f demo/talvo.fdb ]; then
+    echo "Preparing the demo database demo/talvo.fdb"
     build/bin/talvo-db create "$root/demo/talvo.fdb"
     build/bin/talvo-db seed "$root/demo/talvo.fdb"
 fi
@@ -18,6 +19,7 @@ fi
 # Line 2: the working folder shown in the status bar; line 4: the database.
 printf 'TALVO\r\nDémo — caisse 1\r\n\r\n%s\r\n' "$root/demo/talvo.fdb" > demo/Ch.txt
 
+echo "Starting TALVO in demo/ (user admin, password 1234)"
 cd demo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: TALVO runs on a virtual screen (xvfb-run)."
