@@ -6,7 +6,7 @@
 # with our indexes; then the cash journal and the collections (cash movements
 # are added to the seeded database, two a day over a year, when it has none).
 # Prints three tables. As root; the
-# server must be running with the password of TALVO.key (scripts/test.sh does both).
+# server must be running with the password of /etc/talvo/TALVO.key (scripts/test.sh does both).
 #   bench/run.sh [SIZES...]     default: 10000 1000000
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -125,7 +125,7 @@ test_server() {
     # doubles the quotes of the password and goes through standard input.
     local quoted=${password//\'/\'\'}
     printf "create or alter user SYSDBA password '%s' using plugin Srp; commit;\n" "$quoted" |
-        isql-fb -q -user SYSDBA "$security" >/dev/null
+        isql-fb -q -ch UTF8 -user SYSDBA "$security" >/dev/null
     chown firebird:firebird "$security"
     if [ -f "$debian_password_file" ]; then
         # Kept true for whoever reads it: a shell assignment, single-quoted.

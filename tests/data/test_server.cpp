@@ -41,6 +41,30 @@ private slots:
         station1.close();
     }
 
+    // The server script on a server that runs: "start" with a password the
+    // server refuses neither stops it nor changes its password; a password of
+    // quotes, blanks and shell characters goes through whole (given to the test
+    // server, and kept true in Debian's password file), and back.
+    void serverScriptKeepsARunningServer()
+    {
+        const QString password = loadDatabasePassword();
+        QVERIFY(!firebirdServer({ "start", "not the password" }));
+        QVERIFY(serverTakes(password));
+        QVERIFY(firebirdServer({ "start", password }));
+
+        const QString odd = QStringLiteral("l'a \"b\" $c `d` \\ & |é");
+        QVERIFY(firebirdServer({ "test-server", odd }));
+        const bool oddTaken = serverTakes(odd);
+        QProcess debian;
+        debian.start("sh", { "-c", ". /etc/firebird/3.0/SYSDBA.password && printf %s \"$ISC_PASSWORD\"" });
+        debian.waitForFinished();
+        const QString kept = QString::fromUtf8(debian.readAllStandardOutput());
+        QVERIFY(firebirdServer({ "test-server", password }));
+        QVERIFY(oddTaken);
+        QCOMPARE(kept, odd);
+        QVERIFY(serverTakes(password));
+    }
+
     // The server stopped and started again between two statements: the one that
     // meets the stopped server fails, and the next one opens a new connection.
     void connectionReopenedAfterALostOne()
@@ -105,6 +129,17 @@ private slots:
     }
 
 private:
+    static bool serverTakes(const QString &password)
+    {
+        QProcess check;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ISC_USER", "SYSDBA");
+        env.insert("ISC_PASSWORD", password);
+        check.setProcessEnvironment(env);
+        check.start("fbsvcmgr", { "localhost:service_mgr", "info_server_version" });
+        return check.waitForFinished(30000) && check.exitCode() == 0;
+    }
+
     // The server script; a password goes on its standard input.
     static bool firebirdServer(const QStringList &arguments)
     {
