@@ -25,6 +25,8 @@ class TFliste_vent_comptoir_codebarre : public QMainWindow
     Q_OBJECT
 
 public:
+    // Ends the program without the quit question (a signal, the login closed).
+    void endProgram();
     struct StartupOptions
     {
         int splashMilliseconds = 2000;
@@ -88,7 +90,6 @@ private:
     void showNotice(const QString &text);
     void useLanguage(bool arabic);
     void printAfterValidation();
-    void endProgram();
 
     std::unique_ptr<Ui::TFliste_vent_comptoir_codebarre> ui;
     Session m_session;

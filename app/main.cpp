@@ -3,6 +3,7 @@
 #include "platform/error_report.h"
 
 #include "platform/event_log.h"
+#include "platform/signal_ending.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
 {
     if (answeredOnTheCommandLine(argc, argv))
         return 0;
+    SignalEnding::blockInEveryThread();
     startEventLog("TALVO");
     TalvoApplication app(argc, argv);
     app.setApplicationVersion(QStringLiteral(TALVO_VERSION));
@@ -63,6 +65,12 @@ int main(int argc, char *argv[])
     auto *window = new TFliste_vent_comptoir_codebarre;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->FormCreate({});
+    // A shutdown, a logout or Ctrl+C ends the program as its own "Quitter" does,
+    // without the question; the database connection is closed on the way out.
+    SignalEnding::install([window](int signal) {
+        qCInfo(talvoEvents) << "TALVO ending on signal" << signal;
+        window->endProgram();
+    });
     // However the program ends (Qt calls exit() itself when the display goes
     // away), the connection is closed before the database client's own exit
     // handlers run, so that its shutdown finds no attachment left.

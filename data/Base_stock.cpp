@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/database_password.h"
 #include "data/talvo_objects.h"
+#include "platform/event_log.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -39,5 +40,6 @@ void TDataModule1::DataModuleCreate()
     db.setDatabaseName(lines[3]);
     db.setPassword(databasePasswordFor(lines[3]));
     db.open();
+    qCInfo(talvoEvents).noquote() << "database" << lines[3] << "opened";
     requireTalvoObjects();
 }
