@@ -44,6 +44,7 @@ inline const QString Upate_VENT_COMTPOI_CODEBARRE
                      "    VALIDE='True' ,\n"
                      "    NUM_GLOBAL=:N,\n"
                      " CLE_USER_VALIDE=:CLE_USER_VALIDE\n"
-                     "WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)");
+                     "WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)\n"
+                     "  and (VALIDE is null or VALIDE='False')");
 
 } // namespace CheckoutSql

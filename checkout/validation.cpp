@@ -2,6 +2,7 @@
 
 #include "checkout/checkout_sql.h"
 #include "data/database.h"
+#include "data/money_column.h"
 
 #include <QSet>
 
@@ -19,7 +20,8 @@ int validateOnce(const QList<BasketRow> &rows, double discount, double paid, con
         for (const BasketRow &row : rows)
             keys << row.N_vent << row.Date_Vente;
         QSet<QPair<int, QDateTime>> open;
-        for (const QSqlRecord &sale : db.select(CheckoutSql::stillOpenSales(rows.size()), keys))
+        const Rows openRows = db.select(CheckoutSql::stillOpenSales(rows.size()), keys);
+        for (const QSqlRecord &sale : openRows)
             open.insert({ sale.value(0).toInt(), sale.value(1).toDateTime() });
         QList<int> closed;
         for (const BasketRow &row : rows) {
@@ -30,9 +32,17 @@ int validateOnce(const QList<BasketRow> &rows, double discount, double paid, con
             throw SalesNoLongerOpen(closed);
 
         number = largestTicketNumber() + 1;
+        // Exactly the open counter sales read above change, or nothing does.
+        int changed = 0;
         for (const BasketRow &row : rows)
-            db.execute(CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE,
+            changed += db.execute(CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE,
                 { discount, paid, number, userKey, row.N_vent, row.Date_Vente });
+        if (changed != openRows.size())
+            throw AppError(QStringLiteral("Validation refusée : %1 vente(s) auraient été modifiées au lieu de %2 "
+                                          "(ventes du même numéro et de la même seconde) ; rien n'a été "
+                                          "enregistré.")
+                               .arg(changed)
+                               .arg(openRows.size()));
     });
     return number;
 }
@@ -69,6 +79,8 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
 {
     if (rows.isEmpty())
         return 0;
+    requireStorableAmount(discount, QStringLiteral("La remise"));
+    requireStorableAmount(paid, QStringLiteral("Le montant versé"));
     // A validation waiting for another station's turn gets an update conflict
     // when that one commits; it then starts again and reads the new largest number.
     for (int attempt = 1;; ++attempt) {

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -75,6 +76,63 @@ private slots:
         QCOMPARE(validatedCount(), 0);
         QCOMPARE(checkout.basket().size(), 1);
         QCOMPARE(session.lastTicketNumber, 0);
+    }
+
+    // Amounts the columns cannot hold are refused before anything is written:
+    // the server would have stored another amount.
+    void absurdAmountsAreRefused_data()
+    {
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("discount") << 99999999999999999999.0 << 100.0 << "La remise";
+        QTest::newRow("paid") << 0.0 << 1e300 << "Le montant versé";
+        QTest::newRow("not a number") << std::nan("") << 100.0 << "La remise";
+    }
+
+    void absurdAmountsAreRefused()
+    {
+        QFETCH(double, discount);
+        QFETCH(double, paid);
+        QFETCH(QString, named);
+        TestDatabase test;
+        addSale(1, "2000000000015", 100);
+        Session session;
+        session.userKey = "2";
+        Checkout checkout(session);
+        checkout.addByBarcode("2000000000015");
+        try {
+            checkout.validate(discount, paid);
+            QFAIL("validated");
+        } catch (const AppError &error) {
+            QCOMPARE(error.message(), named + " est trop grand pour être enregistré : rien n'a été enregistré.");
+        }
+        QCOMPARE(validatedCount(), 0);
+        QCOMPARE(checkout.basket().size(), 1);
+    }
+
+    // Two counter stations wrote the same number in the same second; one of the
+    // two sales is already validated. Validating the open one leaves the other
+    // as it was.
+    void onlyTheOpenSalesChange()
+    {
+        TestDatabase test;
+        TestDatabase::addCounterSale(1, 5, "2000000000015", 10, morning);
+        TestDatabase::addCounterSale(2, 5, "2000000000022", 20, morning, "True");
+        test.db().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 7, VERSMENT = 20, CLE_USER_VALIDE = 3 "
+                          "where CLE_AUTO_VENT = 2");
+        Session session;
+        session.userKey = "4";
+        Checkout checkout(session);
+        QCOMPARE(checkout.addByBarcode("2000000000015"), Checkout::Lookup::Added);
+        QCOMPARE(checkout.validate(0, 10), 8);
+        const Rows rows = test.db().select(
+            "select NUM_GLOBAL, VERSMENT, CLE_USER_VALIDE from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT");
+        QCOMPARE(rows[0].value(0).toInt(), 8);
+        QCOMPARE(rows[0].value(2).toInt(), 4);
+        QCOMPARE(rows[1].value(0).toInt(), 7);
+        QCOMPARE(rows[1].value(1).toDouble(), 20.0);
+        QCOMPARE(rows[1].value(2).toInt(), 3);
     }
 
     void attemptsRunningOut_data()
