@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -383,6 +384,9 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
 {
     ui->cxTextEdit1->setValidator(new UpperCaseValidator(ui->cxTextEdit1));
     ui->cxCurrencyEdit2->setDisplayFormat(QStringLiteral("0"));
+    // Whole sale numbers only, as N_VENT holds them.
+    ui->cxCurrencyEdit2->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), ui->cxCurrencyEdit2));
     ui->cxCurrencyEdit2->setAlignment(Qt::AlignCenter);
     ui->cxCurrencyEdit8->setReadOnly(true);
     ui->cxCurrencyEdit8->setDisplayFormat(QStringLiteral(",0.00;,0.00"));

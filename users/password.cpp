@@ -68,6 +68,9 @@ TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
     ui->cxButton4->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->cxTextEdit1->setEditText(QStringLiteral("admin"));
     ui->cxTextEdit2->setText(presetPassword);
+    // No more than UTILISA holds: NAME 40, PASS 20 characters.
+    ui->cxTextEdit1->lineEdit()->setMaxLength(40);
+    ui->cxTextEdit2->setMaxLength(20);
     // Typing narrows the list to the names that start with what is typed, and
     // nothing else can be typed; Enter takes the first of them.
     ui->cxTextEdit1->setValidator(new ListedNameValidator(ui->cxTextEdit1));

@@ -164,6 +164,11 @@ private slots:
         addSale(4, 23, "2000000000046", 40.00, morning, "True");
         auto *box = station->child<MoneyBox>("cxCurrencyEdit2");
 
+        box->clear();
+        QTest::keyClicks(box, "2.1"); // whole numbers only: the point is refused
+        QCOMPARE(box->text(), QStringLiteral("21"));
+        box->setValue(0);
+
         typeNumber(21);
         QCOMPARE(basket()->rowCount(), 1);
         QCOMPARE(basket()->displayedRow(0).at(0), QStringLiteral("2000000000015")); // the sale's barcode

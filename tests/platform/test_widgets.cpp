@@ -1,5 +1,6 @@
 #include "platform/data_grid.h"
 #include "platform/money_box.h"
+#include "platform/upper_case_validator.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -26,6 +27,21 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // Capitals as the box is typed in; the cursor stays after what was typed,
+    // even where the capital is longer.
+    void upperCaseKeepsTheCursor()
+    {
+        QLineEdit box;
+        box.setValidator(new UpperCaseValidator(&box));
+        QTest::keyClicks(&box, QString::fromUtf8("aßb"));
+        QCOMPARE(box.text(), QStringLiteral("ASSB"));
+        QCOMPARE(box.cursorPosition(), 4);
+        box.setCursorPosition(1);
+        QTest::keyClicks(&box, QString::fromUtf8("ß"));
+        QCOMPARE(box.text(), QStringLiteral("ASSSSB"));
+        QCOMPARE(box.cursorPosition(), 3);
+    }
 
     void moneyTyping_data()
     {

@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("password with a blank added")
             << DemoUsers::cashierName << QString(DemoUsers::cashierPassword) + " ";
         QTest::newRow("name in another case") << "CAISSIER" << DemoUsers::cashierPassword;
+        // The box holds what the column holds: no database error, the attempt counts.
+        QTest::newRow("password longer than its column") << DemoUsers::cashierName << QString(36, 'x');
         QTest::newRow("blocked user") << DemoUsers::blockedName << "ancien";
         QTest::newRow("unknown user") << "personne"
                                       << "0000";
