@@ -28,6 +28,12 @@ QString talvoObjectsScript()
 
 void createDatabaseFromSchema(const QString &databaseName, const QString &password, bool withTalvoObjects)
 {
+    createDatabaseWithScript(
+        databaseName, password, withTalvoObjects ? schemaScript() + talvoObjectsScript() : schemaScript());
+}
+
+void createDatabaseWithScript(const QString &databaseName, const QString &password, const QString &definitions)
+{
     if (databaseName.contains(QLatin1Char('\'')))
         throw AppError(QStringLiteral("Nom de base refusé (apostrophe) : %1").arg(databaseName));
 
@@ -37,9 +43,7 @@ void createDatabaseFromSchema(const QString &databaseName, const QString &passwo
     // The credentials come from the environment, so they are written nowhere.
     script.write(
         QStringLiteral("CREATE DATABASE '%1' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;\n").arg(databaseName).toUtf8());
-    script.write(schemaScript().toUtf8());
-    if (withTalvoObjects)
-        script.write(talvoObjectsScript().toUtf8());
+    script.write(definitions.toUtf8());
     script.close();
 
     QProcess isql;

@@ -1,6 +1,7 @@
 #include "data/option_store.h"
 
 #include "data/database.h"
+#include "data/fixed_width.h"
 
 namespace {
 const QString selectAll = QStringLiteral("Select *\nfrom OPTION_CAISSE");
@@ -16,9 +17,12 @@ void OptionStore::open()
     const Rows rows = Database::instance().select(selectAll);
     m_rows.clear();
     for (const QSqlRecord &row : rows) {
+        // Kept without the padding of fixed-width columns, to be compared.
         const QVariant param = row.value(QStringLiteral("PARAM"));
-        m_rows.append({ row.value(QStringLiteral("OPTI")).toString(), param.isNull() ? QString() : param.toString(),
-            row.value(QStringLiteral("ID_POSTE")).toString(), row.value(QStringLiteral("CLE_UTILSATEUR")).toInt() });
+        m_rows.append({ withoutPadding(row.value(QStringLiteral("OPTI")).toString()),
+            param.isNull() ? QString() : withoutPadding(param.toString()),
+            withoutPadding(row.value(QStringLiteral("ID_POSTE")).toString()),
+            row.value(QStringLiteral("CLE_UTILSATEUR")).toInt() });
     }
 }
 

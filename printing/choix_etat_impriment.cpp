@@ -1,4 +1,6 @@
 #include "printing/choix_etat_impriment.h"
+
+#include "data/fixed_width.h"
 #include "ui_choix_etat_impriment.h"
 
 #include "data/session.h"
@@ -86,7 +88,7 @@ void TETAT_IMPRIMENT::SpeedButton2Click()
     // The saved row takes the focus.
     const QList<QSqlRecord> &rows = ui->CRDBGrid1->rows();
     for (int row = 0; row < rows.size(); ++row) {
-        if (rows[row].value(QStringLiteral("ETAT")).toString() == report)
+        if (withoutPadding(rows[row].value(QStringLiteral("ETAT")).toString()) == withoutPadding(report))
             ui->CRDBGrid1->focusRow(row);
     }
 }

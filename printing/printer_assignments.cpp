@@ -1,5 +1,7 @@
 #include "printing/printer_assignments.h"
 
+#include "data/fixed_width.h"
+
 namespace {
 const QString everyRow = QStringLiteral("Select * from ETAT_IMPRIMTION ");
 const QString rowsOfUser = QStringLiteral("Select * from ETAT_IMPRIMTION WHERE CLS_UTILSATEUR=:CLS_UTILSATEUR");
@@ -39,7 +41,7 @@ void savePrinterAssignment(const Rows &shown, const QString &report, const QStri
         throw AppError(QStringLiteral("Choisissez un état de sortie et une imprimante avant de valider."));
     const QVariantList values { report, printer, stationIdentifier, userKey.toInt() };
     for (const QSqlRecord &row : shown) {
-        if (row.value(QStringLiteral("ETAT")).toString() == report) {
+        if (withoutPadding(row.value(QStringLiteral("ETAT")).toString()) == withoutPadding(report)) {
             Database::instance().execute(updateRow, values + valuesOf(row));
             return;
         }

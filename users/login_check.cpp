@@ -1,6 +1,7 @@
 #include "users/login_check.h"
 
 #include "data/database.h"
+#include "data/fixed_width.h"
 
 namespace {
 const QString liste_utilsa = QStringLiteral("Select * from UTILISA where (BLOQUE='False')");
@@ -11,16 +12,19 @@ QStringList activeUserNames()
 {
     QStringList names;
     for (const QSqlRecord &row : Database::instance().select(liste_utilsa))
-        names.append(row.value(QStringLiteral("NAME")).toString());
+        names.append(withoutPadding(row.value(QStringLiteral("NAME")).toString()));
     return names;
 }
 
 std::optional<int> findActiveUser(const QString &name, const QString &password)
 {
     // Firebird ignores trailing blanks when it compares texts; a password must
-    // match exactly as typed, so the rows are checked once more here.
+    // match exactly as typed, so the rows are checked once more here: as
+    // stored, or without the padding of a fixed-width column ("1234 " typed
+    // is still refused for "1234").
     for (const QSqlRecord &row : Database::instance().select(UTILISAT, { name, password })) {
-        if (row.value(QStringLiteral("PASS")).toString() == password)
+        const QString stored = row.value(QStringLiteral("PASS")).toString();
+        if (stored == password || withoutPadding(stored) == password)
             return row.value(QStringLiteral("CLE_USER")).toInt();
     }
     return std::nullopt;

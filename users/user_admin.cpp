@@ -1,27 +1,15 @@
 #include "users/user_admin.h"
 
+#include "data/fixed_width.h"
 #include "data/truth_text.h"
 #include "users/users_sql.h"
-
-namespace {
-// Fixed-width text columns come back blank-padded from some shop databases.
-QVariant trimmedEnd(const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QString)
-        return value;
-    QString text = value.toString();
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-} // namespace
 
 Rows listUsers()
 {
     Rows users = Database::instance().select(UsersSql::liste_utilisateur);
     for (QSqlRecord &user : users) {
         for (int i = 0; i < user.count(); ++i)
-            user.setValue(i, trimmedEnd(user.value(i)));
+            user.setValue(i, withoutPadding(user.value(i)));
     }
     return users;
 }
@@ -39,7 +27,7 @@ void saveUser(const UserEntry &user)
         if (user.key) {
             const Rows current = db.select(UsersSql::blockedOf, { key });
             if (!current.isEmpty() && !current.first().value(0).isNull())
-                blocked = trimmedEnd(current.first().value(0)).toString();
+                blocked = withoutPadding(current.first().value(0)).toString();
         }
         db.execute(UsersSql::UTILISA_IU, { key, user.name, user.password, user.info, blocked, user.poste });
     });

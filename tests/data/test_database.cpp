@@ -3,8 +3,10 @@
 #include "data/database_creation.h"
 #include "data/option_store.h"
 #include "data/talvo_objects.h"
+#include "users/login_check.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,40 @@ class TestDatabaseSchema : public QObject
 private slots:
     // A shop's database made by the other programs, without what TALVO adds:
     // said at start-up, then upgraded once, data untouched, and it validates.
+    // A shop whose database keeps users and options in fixed-width (CHAR)
+    // columns: they come back padded with blanks. The login and the stored
+    // options still find them; a password typed with a blank added is refused.
+    void fixedWidthTextColumns()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shop.fdb");
+        Database &db = Database::instance();
+        db.close();
+        QString schema = schemaScript() + talvoObjectsScript();
+        const QRegularExpression textColumn("\\b(NAME|PASS|BLOQUE|OPTI|PARAM|ID_POSTE)(\\s+)VARCHAR\\(");
+        QVERIFY(schema.count(textColumn) >= 6);
+        schema.replace(textColumn, "\\1\\2CHAR(");
+        createDatabaseWithScript(path, QString(), schema);
+        db.setDatabaseName(path);
+        db.setPassword(QString());
+        db.execute(callUserProcedure, { 1, "admin", "1234", "", "False", "" });
+        QVERIFY(TestDatabase::scalar("select PASS from UTILISA").toString().size() > 4); // padded indeed
+
+        QCOMPARE(activeUserNames(), QStringList { "admin" });
+        QCOMPARE(findActiveUser("admin", "1234"), std::optional<int>(1));
+        QCOMPARE(findActiveUser("admin", "1234 "), std::nullopt);
+
+        OptionStore store;
+        store.open();
+        store.writeString("Remise", "False", "DISK-1", "1");
+        OptionStore again;
+        again.open();
+        QCOMPARE(again.ReadString("Remise", "True", "DISK-1", "1"), QStringLiteral("False"));
+        again.writeString("Remise", "True", "DISK-1", "1"); // found: changed, not added twice
+        QCOMPARE(TestDatabase::scalar("select count(*) from OPTION_CAISSE").toInt(), 1);
+        db.close();
+    }
+
     void upgradeOfAShopDatabase()
     {
         QTemporaryDir folder;
