@@ -88,7 +88,11 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
             return validateOnce(rows, discount, paid, userKey);
         } catch (const DbError &error) {
             if (!error.isUpdateConflict())
-                throw;
+                throw AppError(QStringLiteral("Validation impossible : %1 Rien n'a été enregistré, le panier est "
+                                              "gardé.")
+                                   .arg(error.explanation())
+                    + (error.serverText().isEmpty() ? QString()
+                                                    : QStringLiteral("\nDétail du serveur : ") + error.serverText()));
             if (attempt >= attempts)
                 throw AppError(QStringLiteral("Validation refusée : d'autres postes validaient en même temps et le "
                                               "numéro de ticket n'a pas pu être pris après %1 essais ; rien n'a été "

@@ -14,14 +14,67 @@ bool DbError::isConnectionLost() const
     return m_sqlCode == networkErrorCode;
 }
 
+namespace {
+
+// What the server's text means, for the cashier.
+QString explain(const QString &serverText)
+{
+    const auto says = [&](const char *words) { return serverText.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    if (serverText.trimmed().isEmpty())
+        return QStringLiteral("La base de données a signalé une erreur sans message.");
+    if (says("Unable to complete network request"))
+        return QStringLiteral("Le serveur de la base de données est injoignable (arrêté, ou le réseau est coupé).");
+    if (says("Error reading data from the connection") || says("Error writing data to the connection")
+        || says("connection shutdown") || says("connection lost") || says("connection rejected"))
+        return QStringLiteral("La liaison avec la base de données a été coupée (serveur arrêté ou réseau "
+                              "interrompu).");
+    if (says("Database already opened with engine instance") || says("\"lock\" operation"))
+        return QStringLiteral("La base de données est ouverte par un autre programme sur ce poste : une base "
+                              "locale ne sert qu'un programme à la fois.");
+    if (says("No space left on device"))
+        return QStringLiteral("Le disque de la base de données est plein.");
+    if (says("read-only database") || says("read only database"))
+        return QStringLiteral("La base de données est en lecture seule : rien ne peut y être écrit.");
+    if (says("No such file or directory") || says("\"open\" operation"))
+        return QStringLiteral("Le fichier de la base de données est introuvable ou illisible.");
+    if (says("user name and password are not defined"))
+        return QStringLiteral("Le mot de passe de la base de données est refusé : écrivez-le de nouveau avec "
+                              "« talvo-db set-password ».");
+    if (says("deadlock") || says("update conflicts") || says("lock conflict"))
+        return QStringLiteral("Un autre poste modifiait les mêmes données au même moment.");
+    if (says("string right truncation") || says("numeric overflow") || says("string truncation"))
+        return QStringLiteral("Une valeur est trop longue ou trop grande pour sa colonne.");
+    return QStringLiteral("La base de données a refusé l'opération.");
+}
+
+QString withDetail(const QString &explanation, const QString &serverText)
+{
+    return serverText.trimmed().isEmpty() ? explanation
+                                          : explanation + QStringLiteral("\nDétail du serveur : ") + serverText;
+}
+
+QString serverTextOf(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+DbError::DbError(const QString &explanation, const QString &serverText, const QString &sqlCode)
+    : AppError(withDetail(explanation, serverText))
+    , m_explanation(explanation)
+    , m_serverText(serverText)
+    , m_sqlCode(sqlCode)
+{
+}
+
 DbError::DbError(const QSqlError &error)
-    : AppError(error.databaseText().isEmpty() ? error.text() : error.databaseText())
-    , m_sqlCode(error.nativeErrorCode())
+    : DbError(explain(serverTextOf(error)), serverTextOf(error), error.nativeErrorCode())
 {
 }
 
 DbError::DbError(const QString &message)
-    : AppError(message)
+    : DbError(message, QString(), QString())
 {
 }
 

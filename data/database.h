@@ -11,12 +11,17 @@
 #include <QVariant>
 #include <functional>
 
-// A database failure, carrying the server's or the driver's own message.
+// A database failure: a French sentence saying what happened, then the
+// server's or the driver's own text as the detail.
 class DbError : public AppError
 {
 public:
     explicit DbError(const QSqlError &error);
     explicit DbError(const QString &message);
+    // What happened, in French, without the detail.
+    const QString &explanation() const { return m_explanation; }
+    // The server's own text.
+    const QString &serverText() const { return m_serverText; }
     const QString &sqlCode() const { return m_sqlCode; }
     // Another transaction changed the row meanwhile: the work may be run again.
     bool isUpdateConflict() const { return m_sqlCode == QLatin1String("-913"); }
@@ -24,6 +29,10 @@ public:
     bool isConnectionLost() const;
 
 private:
+    DbError(const QString &explanation, const QString &serverText, const QString &sqlCode);
+
+    QString m_explanation;
+    QString m_serverText;
     QString m_sqlCode;
 };
 

@@ -6,6 +6,7 @@
 #include "users/login_check.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,64 @@ private slots:
         again.writeString("Remise", "True", "DISK-1", "1"); // found: changed, not added twice
         QCOMPARE(TestDatabase::scalar("select count(*) from OPTION_CAISSE").toInt(), 1);
         db.close();
+    }
+
+    // What the server says when things go wrong reaches the cashier as a French
+    // sentence, the server's text below it. Each fault made for real.
+    void faultsAreSaidInFrench()
+    {
+        Database &db = Database::instance();
+        const auto failureOf = [&](const QString &name, const std::function<void()> &action = {}) {
+            db.close();
+            db.setDatabaseName(name);
+            db.setPassword(QString());
+            try {
+                db.open();
+                if (action)
+                    action();
+            } catch (const DbError &error) {
+                db.close();
+                return error.explanation() + " | " + error.serverText();
+            }
+            db.close();
+            return QString("no failure");
+        };
+        const auto says = [](const QString &failure, const char *french, const char *server) {
+            return failure.contains(QString::fromUtf8(french)) && failure.contains(QLatin1String(server));
+        };
+
+        QString failure = failureOf("localhost/3059:/tmp/none.fdb");
+        QVERIFY2(says(failure, "injoignable", "Unable to complete network request"), qPrintable(failure));
+        failure = failureOf("/nonexistent/talvo.fdb");
+        QVERIFY2(says(failure, "introuvable", "/nonexistent/talvo.fdb"), qPrintable(failure));
+
+        TestDatabase test;
+        db.close();
+        QProcess otherProgram; // holds the local database open
+        otherProgram.start("isql-fb", { "-q", test.path() });
+        otherProgram.write("select 1 from rdb$database;\n");
+        QVERIFY(otherProgram.waitForReadyRead(10000));
+        failure = failureOf(test.path());
+        otherProgram.closeWriteChannel();
+        otherProgram.waitForFinished();
+        QVERIFY2(says(failure, "ouverte par un autre programme", "lock"), qPrintable(failure));
+
+        QCOMPARE(QProcess::execute("gfix", { "-mode", "read_only", test.path() }), 0);
+        failure = failureOf(test.path(), [&] { db.execute("insert into CAISSE (CLE_CAISSE) values (1)"); });
+        QVERIFY2(says(failure, "lecture seule", "read-only"), qPrintable(failure));
+
+        QTemporaryDir small;
+        if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=3m", "tmpfs", small.path() }) != 0)
+            QSKIP("a small disk cannot be mounted here");
+        const QString full = small.filePath("talvo.fdb");
+        createDatabaseFromSchema(full, QString(), false);
+        failure = failureOf(full, [&] {
+            db.define("execute block as declare i integer = 0; begin while (i < 1000000) do begin "
+                      "insert into CAISSE (CLE_CAISSE, CAISSE, OBS) values (:i, lpad('', 50, 'x'), "
+                      "lpad('', 200, 'y')); i = i + 1; end end");
+        });
+        QProcess::execute("umount", { small.path() });
+        QVERIFY2(says(failure, "disque", "No space left on device"), qPrintable(failure));
     }
 
     void upgradeOfAShopDatabase()

@@ -122,6 +122,10 @@ private slots:
         }
         otherStation.join();
         QVERIFY2(!failure.isEmpty(), "validated while the server was stopped");
+        // Said in French, with what was recorded, the server's text below.
+        QVERIFY2(failure.startsWith("Validation impossible : La liaison avec la base de données a été coupée")
+                && failure.contains("Rien n'a été enregistré") && failure.contains("Détail du serveur : "),
+            qPrintable(failure));
         QVERIFY(firebirdServer({ "start", loadDatabasePassword() }));
         QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(), 0);
         QCOMPARE(validateBasket(basket.rows(), 0, 10, "2"), 1);
