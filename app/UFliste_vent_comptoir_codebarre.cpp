@@ -200,6 +200,8 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
 
     // 3. The data module and the connection; a failure is reported and start-up goes on.
     guarded([&] { m_dataModule->DataModuleCreate(); });
+    if (!m_dataModule->notice().isEmpty())
+        showNotice(m_dataModule->notice());
 
     // 4. The interface language stored in "Long.TXT".
     guarded([this] {
@@ -521,7 +523,7 @@ void TFliste_vent_comptoir_codebarre::cxButton23Click()
 
 void TFliste_vent_comptoir_codebarre::setUpReceipt()
 {
-    connect(m_receipt, &ReceiptReport::builtInLayoutUsed, this, [this](const QString &notice) { showNotice(notice); });
+    connect(m_receipt, &ReceiptReport::layoutNotice, this, [this](const QString &notice) { showNotice(notice); });
     connect(ui->cxButton8, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton8Click));
     connect(
         ui->cxButton13, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton13Click));

@@ -33,7 +33,19 @@ void TDataModule1::DataModuleCreate()
     const QStringList lines = readTextLines(settingsFile);
     if (lines.size() < 2)
         throw missingLine(2, QStringLiteral("dossier de travail"), lines.size());
-    m_showWorkingFolder(lines[1]);
+    // Shown in the status bar and the login: a line of a file gone wrong would
+    // take the window minutes to lay out.
+    const qsizetype longest = 100;
+    m_notice.clear();
+    if (lines[1].size() > longest) {
+        m_notice = QStringLiteral("La ligne 2 de « Ch.txt » (le dossier de travail) fait %1 caractères : seuls les "
+                                  "%2 premiers sont montrés.")
+                       .arg(lines[1].size())
+                       .arg(longest);
+        m_showWorkingFolder(lines[1].left(longest) + QChar(0x2026));
+    } else {
+        m_showWorkingFolder(lines[1]);
+    }
     if (lines.size() < 4)
         throw missingLine(4, QStringLiteral("base de données"), lines.size());
     // Given as it stands: a local path for the embedded engine, or host:path.

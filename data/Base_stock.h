@@ -14,7 +14,10 @@ public:
     // The start-up steps, stopping at the first failure (thrown as AppError or
     // DbError); the settings applied before the failure stay applied.
     void DataModuleCreate();
+    // What the window should say about the settings read (empty: nothing).
+    const QString &notice() const { return m_notice; }
 
 private:
     std::function<void(const QString &)> m_showWorkingFolder;
+    QString m_notice;
 };

@@ -1,5 +1,7 @@
 #include "printing/receipt_report.h"
 
+#include <QFileInfo>
+
 #include "platform/report/report_designer.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_preview.h"
@@ -26,8 +28,19 @@ PreparedReport ReceiptReport::prepare(int ticketNumber)
             m_layout.layout = builtInSalesListReceiptLayout();
         if (!m_builtInSaid) {
             m_builtInSaid = true;
-            emit builtInLayoutUsed(QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au "
-                                                  "programme est utilisé."));
+            emit layoutNotice(QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au "
+                                             "programme est utilisé."));
+        }
+    }
+    for (const ReportBand &band : std::as_const(m_layout.layout.bands)) {
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObject::Picture || QFileInfo::exists(object.text)
+                || m_missingPicturesSaid.contains(object.text))
+                continue;
+            m_missingPicturesSaid.insert(object.text);
+            emit layoutNotice(QStringLiteral("L'image « %1 » du modèle de ticket est introuvable : le ticket est "
+                                             "imprimé sans elle.")
+                                  .arg(object.text));
         }
     }
     return prepareReport(m_layout.layout, ticket);

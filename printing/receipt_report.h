@@ -3,6 +3,7 @@
 #include "printing/receipt.h"
 
 #include <QObject>
+#include <QSet>
 
 class QWidget;
 struct PreparedReport;
@@ -28,7 +29,9 @@ public:
     void design(int sampleTicketNumber);
 
 signals:
-    void builtInLayoutUsed(const QString &notice);
+    // Said once per run: the built-in layout used for want of the file, a
+    // picture of the layout that cannot be found (the ticket goes without it).
+    void layoutNotice(const QString &notice);
 
 private:
     PreparedReport prepare(int ticketNumber);
@@ -38,4 +41,5 @@ private:
     QWidget *m_window;
     ReceiptLayout m_layout;
     bool m_builtInSaid = false;
+    QSet<QString> m_missingPicturesSaid;
 };

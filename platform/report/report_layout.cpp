@@ -68,6 +68,16 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
         const QStringView value = reader.attributes().value(QLatin1String(name));
         return value.isEmpty() ? fallback : value.toDouble();
     };
+    // A size in millimetres within what a ticket printer and the screen can
+    // take: a page of 3000 mm made a picture of almost a gigabyte.
+    const auto size = [&](const char *name, double fallback, double least, double most) {
+        const double value = number(name, fallback);
+        if (!(value >= least && value <= most))
+            reader.raiseError(QStringLiteral("« %1 » vaut %2 mm dans « %3 » : il doit être entre %4 et %5 mm")
+                                  .arg(QLatin1String(name), QString::number(value), reader.name().toString(),
+                                      QString::number(least), QString::number(most)));
+        return value;
+    };
     const auto flag
         = [&](const char *name) { return reader.attributes().value(QLatin1String(name)) == QLatin1String("true"); };
     const auto text = [&](const char *name) { return reader.attributes().value(QLatin1String(name)).toString(); };
@@ -82,12 +92,12 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
             layout.dataset = text("dataset");
             layout.printer = text("printer");
         } else if (element == QLatin1String("page")) {
-            layout.pageWidth = number("width", 80);
-            layout.pageHeight = number("height", 120);
-            layout.marginLeft = number("left", 3);
-            layout.marginRight = number("right", 3);
-            layout.marginTop = number("top", 1);
-            layout.marginBottom = number("bottom", 1);
+            layout.pageWidth = size("width", 80, 20, 300);
+            layout.pageHeight = size("height", 120, 20, 2000);
+            layout.marginLeft = size("left", 3, 0, 50);
+            layout.marginRight = size("right", 3, 0, 50);
+            layout.marginTop = size("top", 1, 0, 50);
+            layout.marginBottom = size("bottom", 1, 0, 50);
         } else if (element == QLatin1String("band")) {
             ReportBand band;
             const QString type = text("type");
@@ -101,7 +111,7 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
             if (!known)
                 reader.raiseError(QStringLiteral("bande de type inconnu « %1 »").arg(type));
             band.name = text("name");
-            band.height = number("height", 0);
+            band.height = size("height", 0, 0, 500);
             band.condition = text("condition");
             layout.bands.append(band);
         } else if (layout.bands.isEmpty()) {
@@ -119,12 +129,15 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
                 reader.raiseError(QStringLiteral("objet inconnu « %1 »").arg(element.toString()));
                 break;
             }
-            object.left = number("left", 0);
-            object.top = number("top", 0);
-            object.width = number("width", 0);
-            object.height = number("height", 0);
+            object.left = size("left", 0, -300, 300);
+            object.top = size("top", 0, -500, 500);
+            object.width = size("width", 0, 0, 300);
+            object.height = size("height", 0, 0, 500);
             object.fontFamily = text("font");
             object.fontSize = number("size", 8);
+            if (!(object.fontSize >= 1 && object.fontSize <= 200))
+                reader.raiseError(
+                    QStringLiteral("taille de police %1 : elle doit être entre 1 et 200").arg(object.fontSize));
             object.bold = flag("bold");
             object.underline = flag("underline");
             object.align = alignFrom(reader.attributes().value(QLatin1String("align")));

@@ -48,6 +48,22 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA").toInt(), 0);
     }
 
+    // A line 2 gone wrong (5 MB) is cut to what a window can show, and said.
+    void longWorkingFolderIsCut()
+    {
+        TestDatabase test;
+        QTemporaryDir folder;
+        TDataModule1 module([this](const QString &text) { m_shownFolder = text; });
+        QDir::setCurrent(folder.path());
+        QFile file(folder.filePath("Ch.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("TALVO\n" + QByteArray(5 * 1024 * 1024, 'x') + "\n\n" + test.path().toUtf8() + "\n");
+        file.close();
+        module.DataModuleCreate();
+        QCOMPARE(m_shownFolder.size(), 101);
+        QVERIFY2(module.notice().contains("5242880 caractères"), qPrintable(module.notice()));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QByteArray>("settings");

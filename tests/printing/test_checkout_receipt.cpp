@@ -183,6 +183,35 @@ private slots:
         QVERIFY(QString::fromUtf8(backup.readAll()).contains("Chez Nadia"));
     }
 
+    // A picture of the layout that is not there: the receipt goes without it,
+    // and the window says so once.
+    void missingPictureIsSaidOnce()
+    {
+        start();
+        ReportLayout layout = builtInReceiptLayout();
+        ReportObject picture;
+        picture.kind = ReportObject::Picture;
+        picture.text = "Etat/logo-absent.png";
+        picture.width = 20;
+        picture.height = 10;
+        layout.bands.first().objects.append(picture);
+        QDir().mkpath("Etat");
+        QFile file(defaultReceiptLayoutPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(layout.toXml());
+        file.close();
+        for (int i = 0; i < 2; ++i) {
+            WhenModalShown closing([](QWidget *modal) { modal->close(); });
+            station->child<QPushButton>("cxButton13")->click();
+            if (i == 0) {
+                QVERIFY2(
+                    station->window().notice().contains("logo-absent.png"), qPrintable(station->window().notice()));
+                station->child<QLabel>("notice")->clear();
+            }
+        }
+        QVERIFY(station->window().notice().isEmpty());
+    }
+
     void missingLayoutIsSaidOnce()
     {
         start();

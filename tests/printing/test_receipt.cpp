@@ -151,6 +151,31 @@ private slots:
         QVERIFY(!run("pdftotext", { pdf, "-" }).contains("code-barre"));
     }
 
+    // Sizes out of what a ticket can be are refused, said with the size.
+    void layoutSizesAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("page of 3000 mm") << QByteArray("<report><page width=\"3000\"/></report>") << "3000";
+        QTest::newRow("negative height") << QByteArray("<report><page height=\"-5\"/></report>") << "-5";
+        QTest::newRow("huge band") << QByteArray("<report><band type=\"DetailData\" height=\"1e9\"/></report>")
+                                   << "1e+09";
+        QTest::newRow("not a number") << QByteArray("<report><page width=\"large\"/></report>") << "width";
+    }
+
+    void layoutSizesAreBounded()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, said);
+        try {
+            ReportLayout::fromXml(xml);
+            QFAIL("accepted");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().contains(said) && error.message().contains("doit être entre"),
+                qPrintable(error.message()));
+        }
+    }
+
     void layoutFileRoundTrip()
     {
         const ReportLayout layout = builtInReceiptLayout();
