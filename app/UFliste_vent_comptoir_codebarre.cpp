@@ -523,7 +523,7 @@ void TFliste_vent_comptoir_codebarre::cxButton23Click()
 
 void TFliste_vent_comptoir_codebarre::setUpReceipt()
 {
-    connect(m_receipt, &ReceiptReport::layoutNotice, this, [this](const QString &notice) { showNotice(notice); });
+    connect(m_receipt, &ReceiptReport::notice, this, [this](const QString &notice) { showNotice(notice); });
     connect(ui->cxButton8, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton8Click));
     connect(
         ui->cxButton13, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton13Click));

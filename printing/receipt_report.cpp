@@ -1,10 +1,10 @@
 #include "printing/receipt_report.h"
 
-#include <QFileInfo>
-
 #include "platform/report/report_designer.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_preview.h"
+
+#include <QFileInfo>
 
 ReceiptReport::ReceiptReport(Source source, QWidget *window)
     : QObject(window)
@@ -19,6 +19,11 @@ Rows ReceiptReport::rows(int ticketNumber) const
     return m_source == Source::Checkout ? receiptRows(ticketNumber) : salesListReceiptRows(ticketNumber);
 }
 
+namespace {
+// How long a printed ticket is followed.
+const int followSeconds = 8;
+} // namespace
+
 PreparedReport ReceiptReport::prepare(int ticketNumber)
 {
     const Rows ticket = rows(ticketNumber);
@@ -28,8 +33,8 @@ PreparedReport ReceiptReport::prepare(int ticketNumber)
             m_layout.layout = builtInSalesListReceiptLayout();
         if (!m_builtInSaid) {
             m_builtInSaid = true;
-            emit layoutNotice(QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au "
-                                             "programme est utilisé."));
+            emit notice(QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au "
+                                       "programme est utilisé."));
         }
     }
     for (const ReportBand &band : std::as_const(m_layout.layout.bands)) {
@@ -38,9 +43,9 @@ PreparedReport ReceiptReport::prepare(int ticketNumber)
                 || m_missingPicturesSaid.contains(object.text))
                 continue;
             m_missingPicturesSaid.insert(object.text);
-            emit layoutNotice(QStringLiteral("L'image « %1 » du modèle de ticket est introuvable : le ticket est "
-                                             "imprimé sans elle.")
-                                  .arg(object.text));
+            emit notice(QStringLiteral("L'image « %1 » du modèle de ticket est introuvable : le ticket est "
+                                       "imprimé sans elle.")
+                            .arg(object.text));
         }
     }
     return prepareReport(m_layout.layout, ticket);
@@ -49,7 +54,15 @@ PreparedReport ReceiptReport::prepare(int ticketNumber)
 void ReceiptReport::print(int ticketNumber)
 {
     const PreparedReport report = prepare(ticketNumber);
-    printReport(report, report.printer);
+    const PrintJob job = printReport(report, report.printer);
+    if (job.id == 0)
+        return;
+    auto *watch = new PrintJobWatch(job, followSeconds, this);
+    connect(watch, &PrintJobWatch::failed, this, [this, ticketNumber, job](const QString &printerMessage) {
+        emit notice(QStringLiteral("Le ticket n° %1 n'est pas sorti de l'imprimante « %2 » (%3) : le travail est "
+                                   "annulé. F9 l'imprime de nouveau.")
+                        .arg(QString::number(ticketNumber), job.printer, printerMessage));
+    });
 }
 
 void ReceiptReport::preview(int ticketNumber)

@@ -21,7 +21,8 @@ public:
     enum class Source { Checkout, SalesList };
     ReceiptReport(Source source, QWidget *window);
 
-    // Throw AppError or DbError.
+    // Throw AppError or DbError. A printed ticket is followed for a few seconds:
+    // one that does not come out is said by notice(), and its job cancelled.
     void print(int ticketNumber);
     void preview(int ticketNumber);
     // The designer on the layout held: the built-in one until the first print or
@@ -29,9 +30,10 @@ public:
     void design(int sampleTicketNumber);
 
 signals:
-    // Said once per run: the built-in layout used for want of the file, a
-    // picture of the layout that cannot be found (the ticket goes without it).
-    void layoutNotice(const QString &notice);
+    // For the window to say, without a box: the built-in layout used for want
+    // of the file, a picture of the layout that cannot be found (each once per
+    // run), a printed ticket that did not come out.
+    void notice(const QString &notice);
 
 private:
     PreparedReport prepare(int ticketNumber);

@@ -75,7 +75,7 @@ QPrinterInfo readyPrinter(const QString &printerName, const QString &notPrinted)
 
 } // namespace
 
-void printReport(const PreparedReport &report, const QString &printerName)
+PrintJob printReport(const PreparedReport &report, const QString &printerName)
 {
     const QPrinterInfo info = readyPrinter(printerName, QStringLiteral("le ticket n'a pas été imprimé"));
     const QString name = info.printerName();
@@ -90,6 +90,7 @@ void printReport(const PreparedReport &report, const QString &printerName)
     paintReport(painter, printer, report);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw AppError(QStringLiteral("L'impression sur « %1 » a échoué.").arg(name));
+    return { name, newestJobOf(name) };
 }
 
 void printWindowPicture(QWidget *window, const QString &documentName)

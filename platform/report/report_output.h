@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/print_job_watch.h"
 #include "platform/report/report_render.h"
 
 // Writes the prepared page to a PDF file of the page's own size. Throws AppError.
@@ -7,8 +8,9 @@ void writeReportPdf(const PreparedReport &report, const QString &path);
 
 // Prints the prepared page without a dialog, on the named printer (the system's
 // default one when the name is empty). A printer the system does not list, or no
-// printer at all, is an AppError: nothing is sent elsewhere in silence.
-void printReport(const PreparedReport &report, const QString &printerName);
+// printer at all, is an AppError: nothing is sent elsewhere in silence. Returns
+// the job as CUPS took it, to be followed.
+PrintJob printReport(const PreparedReport &report, const QString &printerName);
 
 class QWidget;
 

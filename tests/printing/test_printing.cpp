@@ -12,10 +12,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QToolButton>
+#include <cups/cups.h>
 
 #include "platform/data_grid.h"
 
@@ -39,6 +41,17 @@ private:
     }
 
     static PreparedReport sampleReceipt() { return prepareReport(builtInReceiptLayout(), {}); }
+
+    static int newestActiveJob(const char *printer)
+    {
+        cups_job_t *jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer, 0, CUPS_WHICHJOBS_ACTIVE);
+        int newest = 0;
+        for (int i = 0; i < count; ++i)
+            newest = std::max(newest, jobs[i].id);
+        cupsFreeJobs(count, jobs);
+        return newest;
+    }
 
     // What the queue sent to the printer's socket for the next job.
     QByteArray receiveJob()
@@ -100,6 +113,33 @@ private slots:
         printReport(sampleReceipt(), "ticket");
         const QByteArray data = receiveJob();
         QVERIFY2(data.startsWith("%PDF"), data.left(40).constData());
+    }
+
+    // A job is followed after it is handed over: one that comes out is done; a
+    // queue whose printer cannot be reached keeps it, retrying: said with the
+    // printer's message, and the job cancelled.
+    void jobsAreFollowed()
+    {
+        PrintJob job = printReport(sampleReceipt(), "ticket");
+        QVERIFY(job.id > 0);
+        QCOMPARE(job.printer, QStringLiteral("ticket"));
+        auto *watch = new PrintJobWatch(job, 10, this);
+        QSignalSpy completed(watch, &PrintJobWatch::completed);
+        QVERIFY(receiveJob().startsWith("%PDF"));
+        QVERIFY(completed.wait(10000));
+
+        QTcpServer closed; // a port nobody answers on
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        lpadmin({ "-p", "unreachable", "-E", "-v", QStringLiteral("socket://127.0.0.1:%1").arg(port), "-m", "raw" });
+        job = printReport(sampleReceipt(), "unreachable");
+        QVERIFY(job.id > 0);
+        watch = new PrintJobWatch(job, 3, this);
+        QSignalSpy failed(watch, &PrintJobWatch::failed);
+        QVERIFY(failed.wait(10000));
+        QVERIFY2(!failed.first().first().toString().isEmpty(), "the printer's message");
+        QTRY_COMPARE_WITH_TIMEOUT(newestActiveJob("unreachable"), 0, 5000);
     }
 
     // A queue that refuses jobs: said, not lost in silence.
