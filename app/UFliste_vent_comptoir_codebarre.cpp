@@ -408,6 +408,16 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
         if (!m_checkout->basket().isEmpty())
             ui->LabelTicket->clear();
     });
+    // A validation that waits for another station says so, the window alive.
+    connect(m_checkout, &Checkout::waitingForOthers, this, [this](bool waiting) {
+        if (waiting) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            ui->LabelTicket->setText(Translator1->GetText(QStringLiteral("Validation en attente d'un autre poste…")));
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+            ui->LabelTicket->clear();
+        }
+    });
     connect(ui->cxTextEdit1, &QLineEdit::returnPressed, this,
         guard(this, &TFliste_vent_comptoir_codebarre::cxTextEdit1KeyPress));
     connect(ui->cxCurrencyEdit2, &QLineEdit::returnPressed, this,

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +77,11 @@ int main(int argc, char *argv[])
     // handlers run, so that its shutdown finds no attachment left.
     std::atexit([] { Database::instance().close(); });
     window->showAtStart();
+    const QPointer<TFliste_vent_comptoir_codebarre> stillThere(window);
     const int status = app.exec();
+    // Ended without its window closing (a signal, the login closed): the window
+    // goes first, with the checkout's validation thread and its connection.
+    delete stillThere.data();
     qCInfo(talvoEvents) << "TALVO ended";
     return status;
 }

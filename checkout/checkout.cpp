@@ -4,13 +4,21 @@
 
 #include "checkout/sale_lookup.h"
 #include "checkout/validation.h"
+#include "checkout/validation_thread.h"
 #include "data/session.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <thread>
 
 Checkout::Checkout(Session &session, QObject *parent)
     : QObject(parent)
     , m_session(session)
 {
 }
+
+Checkout::~Checkout() = default;
 
 Checkout::Lookup Checkout::addByBarcode(const QString &code)
 {
@@ -91,7 +99,7 @@ int Checkout::validate(double discount, double paid)
         return 0;
     const double total = m_basket.total();
     const int sales = int(m_basket.rows().size());
-    const int number = validateBasket(m_basket.rows(), discount, paid, m_session.userKey);
+    const int number = validateOnItsThread(discount, paid);
     qCInfo(talvoEvents).noquote() << QStringLiteral(
         "validation: ticket %1, %2 sales, amount %3, discount %4, paid %5, cashier %6 (%7), station %8")
                                          .arg(number)
@@ -104,5 +112,67 @@ int Checkout::validate(double discount, double paid)
     m_validationOffered = false;
     clear();
     emit validated(number, paid);
+    return number;
+}
+
+int Checkout::validateOnItsThread(double discount, double paid)
+{
+    if (!m_validationThread)
+        m_validationThread = std::make_unique<ValidationThread>();
+    const QList<BasketRow> rows = m_basket.rows();
+    const QString userKey = m_session.userKey;
+    std::atomic<bool> done = false;
+    int number = 0;
+    std::exception_ptr failure;
+    m_validationThread->post([&] {
+        try {
+            number = validateBasket(rows, discount, paid, userKey);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+
+    // Most validations take a few milliseconds: waited for here. A longer one
+    // lets the window paint (the clock goes on) but takes no input.
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 50)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    bool said = false;
+    bool cancelled = false;
+    if (!done) {
+        QEventLoop loop;
+        QTimer look;
+        connect(&look, &QTimer::timeout, &loop, [&] {
+            if (done) {
+                loop.quit();
+                return;
+            }
+            if (!said && clock.elapsed() >= m_waitBounds.sayAfterMs) {
+                said = true;
+                emit waitingForOthers(true);
+            }
+            if (!cancelled && clock.elapsed() >= m_waitBounds.cancelAfterMs) {
+                cancelled = true;
+                m_validationThread->cancelRunningStatement();
+            }
+        });
+        look.start(10);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!done) // the program ends meanwhile: a validation still waiting is rolled back
+            m_validationThread->cancelRunningStatement();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (said)
+        emit waitingForOthers(false);
+    if (failure && cancelled)
+        throw AppError(QStringLiteral("Validation abandonnée : un autre poste garde la numérotation des tickets "
+                                      "depuis plus de %1 secondes ; rien n'a été enregistré, le panier est gardé. "
+                                      "Validez de nouveau.")
+                           .arg(m_waitBounds.cancelAfterMs / 1000));
+    if (failure)
+        std::rethrow_exception(failure);
     return number;
 }

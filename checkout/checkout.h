@@ -4,6 +4,9 @@
 #include "data/database.h"
 
 #include <QObject>
+#include <memory>
+
+class ValidationThread;
 
 class Session;
 
@@ -16,6 +19,7 @@ class Checkout : public QObject
 
 public:
     explicit Checkout(Session &session, QObject *parent = nullptr);
+    ~Checkout() override;
 
     const Basket &basket() const { return m_basket; }
     double total() const { return m_basket.total(); }
@@ -46,20 +50,35 @@ public:
     // session keeps as the last one, and empties the basket. Returns the number;
     // an empty basket validates nothing and returns 0. Throws AppError or DbError,
     // the basket then kept as it was.
+    // It runs on a thread of its own while the window stays alive (its input
+    // held): a validation that waits for another station longer than a moment
+    // says so by waitingForOthers(), and one that waits longer than the bound
+    // is cancelled, nothing written.
     int validate(double discount, double paid);
+    struct WaitBounds
+    {
+        int sayAfterMs = 400;
+        int cancelAfterMs = 20000;
+    };
+    void setWaitBounds(const WaitBounds &bounds) { m_waitBounds = bounds; }
 
 signals:
     void basketChanged(); // rows, focus, total, validate button
     void linesChanged();
     // A basket was validated under this ticket number, for this amount paid.
     void validated(int ticketNumber, double paid);
+    // A validation waits for another station (true), or no longer does (false).
+    void waitingForOthers(bool waiting);
 
 private:
     void show(int focusedRow);
+    int validateOnItsThread(double discount, double paid);
 
     Session &m_session;
     Basket m_basket;
     int m_focusedRow = -1;
     Rows m_lines;
     bool m_validationOffered = false;
+    WaitBounds m_waitBounds;
+    std::unique_ptr<ValidationThread> m_validationThread;
 };

@@ -16,10 +16,11 @@ public:
 // (the largest one plus one, 1 when there is none), with the basket's discount and
 // amount paid and the cashier's key, all in one transaction: every sale or none.
 // Validations of several stations take turns for the number: a validation that
-// finds the number taken meanwhile starts again, at most `attempts` times in all.
+// finds the number taken meanwhile starts again, at most `attempts` times in all
+// (the checkout bounds the wait in time, see Checkout::validate).
 // Returns the number. Throws SalesNoLongerOpen, AppError (attempts used up) or
 // DbError; an empty basket is not validated.
-inline constexpr int validationAttempts = 100;
+inline constexpr int validationAttempts = 10000;
 int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey,
     int attempts = validationAttempts);
 

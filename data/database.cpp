@@ -1,9 +1,13 @@
 #include "data/database.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QThread>
+#include <dlfcn.h>
+#include <memory>
 
 namespace {
-const QString connectionName = QStringLiteral("UniConnection1");
+const QString mainConnectionName = QStringLiteral("UniConnection1");
 // SQLCODE of a lost or refused network link: the connection is closed so that
 // the next statement opens it again.
 const QString networkErrorCode = QStringLiteral("-902");
@@ -80,18 +84,57 @@ DbError::DbError(const QString &message)
 
 Database &Database::instance()
 {
-    static Database database;
-    return database;
+    static Database main(mainConnectionName);
+    static QThread *const mainThread = QThread::currentThread();
+    if (QThread::currentThread() == mainThread)
+        return main;
+    // Another thread's own connection, with the settings of the main one.
+    // Read while the main thread waits for this one.
+    thread_local std::unique_ptr<Database> own;
+    if (!own)
+        own.reset(
+            new Database(mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId()))));
+    if (own->m_name != main.m_name || own->m_password != main.m_password) {
+        own->close();
+        own->setDatabaseName(main.m_name);
+        own->setPassword(main.m_password);
+    }
+    return *own;
 }
 
-Database::Database()
+Database::Database(const QString &connectionName)
+    : m_connectionName(connectionName)
 {
     addConnection();
 }
 
+Database::~Database()
+{
+    if (m_connectionName == mainConnectionName)
+        return; // the program's own: closed on the way out, before the client library's exit
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::cancelRunningStatement()
+{
+    // fb_cancel_operation of the client library, which Qt's driver has loaded.
+    using CancelOperation = intptr_t (*)(intptr_t *, unsigned int *, unsigned short);
+    static const auto cancel = [] {
+        void *library = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
+        return reinterpret_cast<CancelOperation>(library ? dlsym(library, "fb_cancel_operation") : nullptr);
+    }();
+    const unsigned short raise = 3; // fb_cancel_raise
+    unsigned int attachment = m_attachment;
+    intptr_t status[20] = {};
+    if (cancel && attachment)
+        cancel(status, &attachment, raise);
+
+}
+
 void Database::addConnection()
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
     // Firebird takes the operating system's user otherwise.
     db.setUserName(QStringLiteral("SYSDBA"));
     db.setDatabaseName(m_name);
@@ -100,7 +143,7 @@ void Database::addConnection()
 
 void Database::close()
 {
-    QSqlDatabase::database(connectionName, false).close();
+    QSqlDatabase::database(m_connectionName, false).close();
 }
 
 // After a lost connection the driver keeps the handle of the transaction that
@@ -109,14 +152,14 @@ void Database::close()
 void Database::discardConnection()
 {
     close();
-    QSqlDatabase::removeDatabase(connectionName);
+    QSqlDatabase::removeDatabase(m_connectionName);
     addConnection();
 }
 
 void Database::setDatabaseName(const QString &name)
 {
     m_name = name;
-    QSqlDatabase::database(connectionName, false).setDatabaseName(name);
+    QSqlDatabase::database(m_connectionName, false).setDatabaseName(name);
 }
 
 QString Database::databaseName() const
@@ -127,12 +170,12 @@ QString Database::databaseName() const
 void Database::setPassword(const QString &password)
 {
     m_password = password;
-    QSqlDatabase::database(connectionName, false).setPassword(password);
+    QSqlDatabase::database(m_connectionName, false).setPassword(password);
 }
 
 void Database::open()
 {
-    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
         throw DbError(
             QStringLiteral("Le pilote Firebird de Qt (QIBASE) est introuvable : installez libqt6sql6-ibase."));
@@ -140,11 +183,13 @@ void Database::open()
         throw DbError(QStringLiteral("Aucune base de données n'est indiquée (ligne 4 du fichier \"Ch.txt\")."));
     if (!db.open())
         throw DbError(db.lastError());
+    const QVariant handle = db.driver()->handle();
+    m_attachment = handle.isValid() ? *static_cast<const unsigned int *>(handle.constData()) : 0;
 }
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::database(connectionName, false).isOpen();
+    return QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 QSqlDatabase Database::openedConnection()
@@ -155,7 +200,7 @@ QSqlDatabase Database::openedConnection()
     }
     if (!isOpen())
         open();
-    return QSqlDatabase::database(connectionName, false);
+    return QSqlDatabase::database(m_connectionName, false);
 }
 
 void Database::fail(const QSqlError &error)

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 
 // A database failure: a French sentence saying what happened, then the
@@ -39,14 +40,22 @@ private:
 // Rows copied out of a query: no query, and so no transaction, stays open.
 using Rows = QList<QSqlRecord>;
 
-// The one connection of the program to the shared Firebird database.
+// The connection of the program to the shared Firebird database: one for the
+// user-interface thread, and one of its own for any other thread (the
+// validation's, see Checkout), opened with the same settings.
 // Every statement runs in its own transaction, committed as soon as it has run.
 // When the connection is not open, the next statement opens it again with the
 // last settings.
 class Database
 {
 public:
+    // The connection of the calling thread.
     static Database &instance();
+    ~Database();
+
+    // From another thread: the statement this connection is running fails
+    // at once ("operation was cancelled"), its transaction is rolled back.
+    void cancelRunningStatement();
 
     void close();
     void setDatabaseName(const QString &name);
@@ -68,7 +77,7 @@ public:
     void define(const QString &ddl);
 
 private:
-    Database();
+    explicit Database(const QString &connectionName);
     void addConnection();
     void discardConnection();
     QSqlDatabase openedConnection();
@@ -76,8 +85,10 @@ private:
     void run(QSqlQuery &query, const QString &sql, const QVariantList &params);
     [[noreturn]] void fail(const QSqlError &error);
 
+    QString m_connectionName;
     QString m_name;
     QString m_password;
+    std::atomic<unsigned int> m_attachment = 0; // the client library's handle, for a cancel
     bool m_inTransaction = false;
     bool m_lost = false; // the connection is replaced before the next statement
     QHash<QString, QSqlRecord> m_rowShapes; // by statement text

@@ -3,8 +3,11 @@
 #include "data/session.h"
 #include "tests/support/test_database.h"
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -15,6 +18,34 @@ const QDateTime morning(QDate(2026, 12, 11), QTime(9, 30));
 void addSale(int key, const QString &code, double amount)
 {
     TestDatabase::addCounterSale(key, key, code, amount, morning);
+}
+
+// Another station validating: it holds the numbering row for a while, then
+// commits. Returns once the row is held.
+std::thread holdNumbering(const QString &database, int milliseconds)
+{
+    const auto holding = std::make_shared<std::atomic<bool>>(false); // outlives this function
+    std::thread otherStation([holding, database, milliseconds] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "otherStation");
+            db.setDatabaseName(database);
+            db.setUserName("SYSDBA");
+            if (db.open() && db.transaction()) {
+                QSqlQuery query(db);
+                query.exec("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1");
+                *holding = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+                query.clear();
+                db.commit();
+            }
+            *holding = true;
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("otherStation");
+    });
+    while (!*holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return otherStation;
 }
 
 int validatedCount()
@@ -135,6 +166,66 @@ private slots:
         QCOMPARE(rows[1].value(2).toInt(), 3);
     }
 
+    // Another station holds the numbering: the window stays alive meanwhile
+    // (its timers run), the wait is said after a moment, and it is bounded:
+    // past the bound the validation is cancelled, said in French, nothing
+    // written, the basket kept; released within it, the validation goes on.
+    void waitingForAnotherStation_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<int>("boundMs");
+        QTest::addColumn<bool>("validates");
+        QTest::newRow("released within the bound") << 1200 << 10000 << true;
+        QTest::newRow("held past the bound") << 3000 << 1000 << false;
+    }
+
+    void waitingForAnotherStation()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(int, boundMs);
+        QFETCH(bool, validates);
+        TestDatabase test;
+        addSale(1, "2000000000015", 100);
+        Session session;
+        session.userKey = "2";
+        Checkout checkout(session);
+        checkout.setWaitBounds({ 200, boundMs });
+        checkout.addByBarcode("2000000000015");
+        QSignalSpy waiting(&checkout, &Checkout::waitingForOthers);
+        int ticks = 0;
+        QTimer windowClock;
+        connect(&windowClock, &QTimer::timeout, [&] { ++ticks; });
+        windowClock.start(50);
+
+        std::thread otherStation = holdNumbering(test.path(), holdMs);
+        QElapsedTimer clock;
+        clock.start();
+        QString refusal;
+        try {
+            checkout.validate(0, 100);
+        } catch (const AppError &error) {
+            refusal = error.message();
+        }
+        const qint64 took = clock.elapsed();
+        otherStation.join();
+
+        QVERIFY2(ticks >= 10, "the window froze");
+        QCOMPARE(waiting.size(), 2);
+        QCOMPARE(waiting[0].first().toBool(), true);
+        QCOMPARE(waiting[1].first().toBool(), false);
+        if (validates) {
+            QCOMPARE(refusal, QString());
+            QCOMPARE(validatedCount(), 1);
+        } else {
+            QVERIFY2(refusal.startsWith("Validation abandonnée : un autre poste garde la numérotation")
+                    && refusal.contains("rien n'a été enregistré"),
+                qPrintable(refusal));
+            QVERIFY2(took < boundMs + 1500, qPrintable(QString::number(took)));
+            QCOMPARE(validatedCount(), 0);
+            QCOMPARE(checkout.basket().size(), 1);
+        }
+    }
+
     void attemptsRunningOut_data()
     {
         QTest::addColumn<int>("attempts");
@@ -155,27 +246,7 @@ private slots:
         Basket basket;
         basket.add(test.db().select("select * from VENT_COMTPOI_CODEBARRE").first(), "2000000000015");
 
-        std::atomic<bool> holding = false;
-        std::thread otherStation([&] {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "otherStation");
-                db.setDatabaseName(test.path());
-                db.setUserName("SYSDBA");
-                if (db.open() && db.transaction()) {
-                    QSqlQuery query(db);
-                    query.exec("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1");
-                    holding = true;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                    query.clear();
-                    db.commit();
-                }
-                holding = true;
-                db.close();
-            }
-            QSqlDatabase::removeDatabase("otherStation");
-        });
-        while (!holding)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::thread otherStation = holdNumbering(test.path(), 500);
         QString refusal;
         int validated = 0;
         try {
