@@ -6,7 +6,8 @@
 #include <QTest>
 
 // Several stations validate baskets drawn from one pool of open counter sales,
-// at once, through the Firebird server.
+// at once, through the Firebird server. TALVO_STATIONS and
+// TALVO_VALIDATIONS_EACH run it bigger (default 4 and 60).
 class TestConcurrentValidation : public QObject
 {
     Q_OBJECT
@@ -18,15 +19,15 @@ private slots:
         const QString name = TestDatabase::openOnServer(folder);
         Database &db = Database::instance();
         const QDateTime when(QDate(2026, 12, 11), QTime(10, 0));
-        const int poolSize = 300;
+        const int stations = qEnvironmentVariableIntValue("TALVO_STATIONS") ?: 4;
+        const int validationsEach = qEnvironmentVariableIntValue("TALVO_VALIDATIONS_EACH") ?: 60;
+        const int poolSize = std::max(300, stations * validationsEach * 3 / 2);
         for (int key = 1; key <= poolSize; ++key)
             db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, DATE_VENTE)"
                        " values (:K, :N, :C, :M, :D)",
                 { key, key, QStringLiteral("21%1").arg(key, 11, 10, QLatin1Char('0')), key + 0.25, when });
         db.close();
 
-        const int stations = 4;
-        const int validationsEach = 60;
         QList<QProcess *> workers;
         for (int station = 1; station <= stations; ++station) {
             auto *worker = new QProcess(this);
@@ -43,6 +44,7 @@ private slots:
         };
         QList<Validation> validations;
         int refused = 0;
+        qint64 longest = 0; // milliseconds of the slowest validation
         for (int station = 1; station <= stations; ++station) {
             QProcess *worker = workers[station - 1];
             QVERIFY(worker->waitForFinished(240000));
@@ -52,12 +54,16 @@ private slots:
                 const QStringList parts = line.split(' ');
                 if (parts[0] == "REFUSED")
                     ++refused;
-                else
+                else {
                     validations.append({ parts[1].toInt(), parts[2].split(','), station });
+                    longest = std::max(longest, parts[3].toLongLong());
+                }
             }
         }
         QCOMPARE(validations.size() + refused, stations * validationsEach);
         QVERIFY(validations.size() > stations); // the stations did work against each other
+        qInfo("%d stations: %lld validations, %d refused (sale taken meanwhile), slowest %lld ms", stations,
+            qint64(validations.size()), refused, longest);
 
         QSet<int> numbers;
         QSet<QString> validatedSales;

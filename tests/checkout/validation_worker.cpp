@@ -1,12 +1,13 @@
 // One checkout station validating baskets as fast as it can, for the
 // concurrency test: validation_worker DATABASE USER_KEY VALIDATIONS SEED.
-// Prints a line per validation: "OK number key,key,..." or "REFUSED".
+// Prints a line per validation: "OK number key,key,... milliseconds" or "REFUSED".
 
 #include "checkout/validation.h"
 #include "data/database.h"
 #include "data/database_password.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -46,8 +47,10 @@ int main(int argc, char *argv[])
                 total += row.Montant;
             }
             try {
+                QElapsedTimer clock;
+                clock.start();
                 const int number = validateBasket(basket, 0, total, userKey);
-                out << "OK " << number << ' ' << keys.join(',') << Qt::endl;
+                out << "OK " << number << ' ' << keys.join(',') << ' ' << clock.elapsed() << Qt::endl;
             } catch (const SalesNoLongerOpen &) {
                 out << "REFUSED" << Qt::endl;
             }
