@@ -2,12 +2,12 @@
 #include "ui_U_Caisse_Total.h"
 
 #include "cash/U_Caisse_Total_Caisse.h"
+#include "cash/period_bar.h"
 #include "platform/display_format.h"
 #include "platform/error_report.h"
 #include "platform/report/report_output.h"
 #include "platform/translator.h"
 
-#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace {
@@ -46,7 +46,7 @@ TF_Caisse_Total::TF_Caisse_Total(QWidget *parent)
     connect(ui->cxButton4, &QPushButton::clicked, this, guard(this, &TF_Caisse_Total::cxButton4Click));
     connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &TF_Caisse_Total::cxButton1Click));
     connect(ui->cxButton3, &QPushButton::clicked, this, guard(this, &TF_Caisse_Total::cxButton3Click));
-    ui->cxDateEdit2->installEventFilter(this);
+    m_period = new PeriodBar(ui->cxDateEdit2, ui->cxDateEdit3);
 }
 
 TF_Caisse_Total::~TF_Caisse_Total() = default;
@@ -55,29 +55,14 @@ void TF_Caisse_Total::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (parentWidget())
-            move(parentWidget()->window()->geometry().center() - rect().center());
+        centreOnParentWindow(this);
         guarded([this] { FormShow(); });
     }
 }
 
-bool TF_Caisse_Total::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->cxDateEdit2 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui->cxDateEdit3->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TF_Caisse_Total::FormShow()
 {
-    ui->cxDateEdit2->setDate(QDate::currentDate());
-    ui->cxDateEdit3->setDate(QDate::currentDate());
-    ui->cxDateEdit2->setFocus();
+    m_period->startToday();
 }
 
 void TF_Caisse_Total::cxButton4Click()

@@ -9,6 +9,7 @@ namespace Ui {
 class TF_Caisse_Total;
 }
 class QLineEdit;
+class PeriodBar;
 class Translator;
 
 // The cash journal: the totals of a period, computed on "Filter" and shown in
@@ -29,11 +30,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showTotals(const CashJournal &journal);
 
     std::unique_ptr<Ui::TF_Caisse_Total> ui;
     Translator *Translator1;
+    PeriodBar *m_period;
 };

@@ -2,11 +2,11 @@
 #include "ui_U_Caisse_Total_Caisse.h"
 
 #include "cash/cash_journal.h"
+#include "cash/period_bar.h"
 #include "platform/error_report.h"
 #include "platform/report/report_output.h"
 #include "platform/translator.h"
 
-#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace {
@@ -54,7 +54,7 @@ TF_Caisse_Total_Caisse::TF_Caisse_Total_Caisse(QWidget *parent)
     connect(ui->cxButton2, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->cxButton4, &QPushButton::clicked, this, guard(this, &TF_Caisse_Total_Caisse::cxButton4Click));
     connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &TF_Caisse_Total_Caisse::cxButton1Click));
-    ui->cxDateEdit2->installEventFilter(this);
+    m_period = new PeriodBar(ui->cxDateEdit2, ui->cxDateEdit3);
 }
 
 TF_Caisse_Total_Caisse::~TF_Caisse_Total_Caisse() = default;
@@ -63,29 +63,14 @@ void TF_Caisse_Total_Caisse::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (parentWidget())
-            move(parentWidget()->window()->geometry().center() - rect().center());
+        centreOnParentWindow(this);
         guarded([this] { FormShow(); });
     }
 }
 
-bool TF_Caisse_Total_Caisse::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->cxDateEdit2 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui->cxDateEdit3->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TF_Caisse_Total_Caisse::FormShow()
 {
-    ui->cxDateEdit2->setDate(QDate::currentDate());
-    ui->cxDateEdit3->setDate(QDate::currentDate());
-    ui->cxDateEdit2->setFocus();
+    m_period->startToday();
 }
 
 void TF_Caisse_Total_Caisse::cxButton4Click()

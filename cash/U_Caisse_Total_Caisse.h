@@ -6,6 +6,7 @@
 namespace Ui {
 class TF_Caisse_Total_Caisse;
 }
+class PeriodBar;
 class Translator;
 
 // The collections of a period by validating user, computed on "Filter".
@@ -24,9 +25,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TF_Caisse_Total_Caisse> ui;
     Translator *Translator1;
+    PeriodBar *m_period;
 };
