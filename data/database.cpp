@@ -129,7 +129,6 @@ void Database::cancelRunningStatement()
     intptr_t status[20] = {};
     if (cancel && attachment)
         cancel(status, &attachment, raise);
-
 }
 
 void Database::addConnection()
