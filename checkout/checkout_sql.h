@@ -25,16 +25,10 @@ inline const QString MAX_V = QStringLiteral("Select MAX(NUM_GLOBAL)as nbr\nFrom 
 inline const QString takeTurn
     = QStringLiteral("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1");
 
-// The basket's sales that are still open, read in one statement.
-inline QString stillOpenSales(qsizetype saleCount)
-{
-    QStringList each;
-    for (qsizetype i = 0; i < saleCount; ++i)
-        each.append(QStringLiteral("(N_VENT=? and DATE_VENTE=?)"));
-    return QStringLiteral("select N_VENT, DATE_VENTE from VENT_COMTPOI_CODEBARRE\n"
-                          "where (VALIDE is null or VALIDE='False') and (%1)")
-        .arg(each.join(QStringLiteral(" or ")));
-}
+// How many counter sales of a number and a date-time are still open.
+inline const QString openSaleCount
+    = QStringLiteral("select count(*) from VENT_COMTPOI_CODEBARRE\n"
+                     "where (VALIDE is null or VALIDE='False') and (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)");
 
 // One counter sale of the basket validated.
 inline const QString Upate_VENT_COMTPOI_CODEBARRE
@@ -46,5 +40,56 @@ inline const QString Upate_VENT_COMTPOI_CODEBARRE
                      " CLE_USER_VALIDE=:CLE_USER_VALIDE\n"
                      "WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)\n"
                      "  and (VALIDE is null or VALIDE='False')");
+
+// A whole validation in one statement, so that it costs one exchange with the
+// server instead of one per statement: the statements above run inside it,
+// their ":NAME" being the block's variables. The values are the program's own
+// numbers and date-times, written as literals (see validation.cpp).
+// It returns NUM (-1: no numbering row; 0: nothing validated), OUVERTES (the
+// open sales found), CHANGEES (the sales changed) and FERMEES (the numbers of
+// the sales no longer open, each followed by a comma).
+struct ValidationBlockRow
+{
+    QString number; // N_VENT, as a literal
+    QString dateTime; // DATE_VENTE, as a literal
+};
+inline QString validationBlock(
+    const QList<ValidationBlockRow> &rows, const QString &discount, const QString &paid, const QString &userKey)
+{
+    QString checks;
+    QString updates;
+    for (const ValidationBlockRow &row : rows) {
+        const QString place = QStringLiteral("  N_VENT = %1;\n  DATE_VENTE = %2;\n").arg(row.number, row.dateTime);
+        checks += place
+            + QStringLiteral("  %1 into :T;\n  if (T = 0) then FERMEES = FERMEES || N_VENT || ',';\n"
+                             "  OUVERTES = OUVERTES + T;\n")
+                  .arg(openSaleCount);
+        updates
+            += place + QStringLiteral("  %1;\n  CHANGEES = CHANGEES + row_count;\n").arg(Upate_VENT_COMTPOI_CODEBARRE);
+    }
+    return QStringLiteral("execute block returns (NUM integer, OUVERTES integer, CHANGEES integer, FERMEES "
+                          "varchar(8000))\n"
+                          "as\n"
+                          "declare variable REMIS numeric(18, 2) = %1;\n"
+                          "declare variable VERSMENT numeric(18, 2) = %2;\n"
+                          "declare variable CLE_USER_VALIDE integer = %3;\n"
+                          "declare variable N integer;\n"
+                          "declare variable N_VENT integer;\n"
+                          "declare variable DATE_VENTE timestamp;\n"
+                          "declare variable T integer;\n"
+                          "begin\n"
+                          "  NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = '';\n"
+                          "  %4;\n"
+                          "  if (row_count <> 1) then begin NUM = -1; suspend; exit; end\n"
+                          "%5"
+                          "  if (FERMEES <> '') then begin suspend; exit; end\n"
+                          "  %6 into :N;\n"
+                          "  N = coalesce(N, 0) + 1;\n"
+                          "  NUM = N;\n"
+                          "%7"
+                          "  suspend;\n"
+                          "end")
+        .arg(discount, paid, userKey, takeTurn, checks, MAX_V, updates);
+}
 
 } // namespace CheckoutSql

@@ -4,45 +4,53 @@
 #include "data/database.h"
 #include "data/money_column.h"
 
-#include <QSet>
-
 namespace {
+
+// A value of the program's own as a literal of the validation block.
+QString literal(double amount)
+{
+    return QString::number(amount, 'f', 6);
+}
+
+QString literal(const QDateTime &when)
+{
+    return QStringLiteral("TIMESTAMP '%1'").arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+}
 
 int validateOnce(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey)
 {
+    QList<CheckoutSql::ValidationBlockRow> places;
+    for (const BasketRow &row : rows)
+        places.append({ QString::number(row.N_vent), literal(row.Date_Vente) });
+    bool isKey = false;
+    const int key = userKey.toInt(&isKey);
+    const QString block = CheckoutSql::validationBlock(
+        places, literal(discount), literal(paid), isKey ? QString::number(key) : QStringLiteral("null"));
+
     Database &db = Database::instance();
     int number = 0;
     db.inTransaction([&] {
-        if (db.execute(CheckoutSql::takeTurn) != 1)
+        const QSqlRecord outcome = db.selectBlock(block).first();
+        if (outcome.value(QStringLiteral("NUM")).toInt() < 0)
             throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                           "la numérotation des tickets est impossible."));
-        QVariantList keys;
-        for (const BasketRow &row : rows)
-            keys << row.N_vent << row.Date_Vente;
-        QSet<QPair<int, QDateTime>> open;
-        const Rows openRows = db.select(CheckoutSql::stillOpenSales(rows.size()), keys);
-        for (const QSqlRecord &sale : openRows)
-            open.insert({ sale.value(0).toInt(), sale.value(1).toDateTime() });
-        QList<int> closed;
-        for (const BasketRow &row : rows) {
-            if (!open.contains({ row.N_vent, row.Date_Vente }))
-                closed.append(row.N_vent);
-        }
-        if (!closed.isEmpty())
+        const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
+        if (!closedText.isEmpty()) {
+            QList<int> closed;
+            for (const QString &saleNumber : closedText.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                closed.append(saleNumber.toInt());
             throw SalesNoLongerOpen(closed);
-
-        number = largestTicketNumber() + 1;
-        // Exactly the open counter sales read above change, or nothing does.
-        int changed = 0;
-        for (const BasketRow &row : rows)
-            changed += db.execute(CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE,
-                { discount, paid, number, userKey, row.N_vent, row.Date_Vente });
-        if (changed != openRows.size())
+        }
+        // Exactly the open counter sales found change, or nothing does.
+        const int open = outcome.value(QStringLiteral("OUVERTES")).toInt();
+        const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
+        if (changed != open)
             throw AppError(QStringLiteral("Validation refusée : %1 vente(s) auraient été modifiées au lieu de %2 "
                                           "(ventes du même numéro et de la même seconde) ; rien n'a été "
                                           "enregistré.")
                                .arg(changed)
-                               .arg(openRows.size()));
+                               .arg(open));
+        number = outcome.value(QStringLiteral("NUM")).toInt();
     });
     return number;
 }

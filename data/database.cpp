@@ -290,6 +290,23 @@ int Database::execute(const QString &sql, const QVariantList &params)
     return query.numRowsAffected();
 }
 
+Rows Database::selectBlock(const QString &block)
+{
+    QSqlQuery query(openedConnection());
+    query.setForwardOnly(true);
+    if (!query.exec(block))
+        fail(query.lastError());
+    Rows rows;
+    while (query.next())
+        rows.append(query.record());
+    // A block runs as its rows are fetched: its errors come then.
+    if (query.lastError().isValid())
+        fail(query.lastError());
+    if (rows.isEmpty())
+        throw DbError(QStringLiteral("Le bloc de procédure n'a rendu aucune ligne."));
+    return rows;
+}
+
 void Database::define(const QString &ddl)
 {
     QSqlQuery query(openedConnection());

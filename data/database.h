@@ -75,6 +75,10 @@ public:
     int execute(const QString &sql, const QVariantList &params = {}); // rows changed
     // A statement that defines the database (CREATE …): it changes no rows.
     void define(const QString &ddl);
+    // A block of procedure language (EXECUTE BLOCK) and the rows it returns:
+    // run as written, its ":NAME" being its own variables; it takes no
+    // parameters, so it holds only values the program wrote itself.
+    Rows selectBlock(const QString &block);
 
 private:
     explicit Database(const QString &connectionName);

@@ -23,7 +23,7 @@ private slots:
                                      << "INDEX (IX_VENTE_OUVERTE_N_VENT, IX_VENTE_OUVERTE_N_VENT)";
         QTest::newRow("lines") << CheckoutSql::Mordif_bon << "IX_ARTICLE_VENTE";
         QTest::newRow("largest ticket") << CheckoutSql::MAX_V << "ORDER IX_VENTE_NUM_GLOBAL";
-        QTest::newRow("still open") << CheckoutSql::stillOpenSales(3) << "IX_VENTE_DATE_N_VENT";
+        QTest::newRow("still open") << CheckoutSql::openSaleCount << "IX_VENTE_DATE_N_VENT";
         QTest::newRow("validation") << CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE << "IX_VENTE_DATE_N_VENT";
         QTest::newRow("sales list: period") << SalesListSql::period << "IX_VENTE_JOUR";
         QTest::newRow("sales list: barcode") << SalesListSql::byBarcode << "IX_VENTE_CODE_BRRE";
