@@ -4,8 +4,9 @@
 # path and a five-sale validation, embedded and through the local Firebird
 # server, with our indexes and without them; then the sales list's readings,
 # with our indexes; then the cash journal and the collections (cash movements
-# are added to the seeded database, two a day over a year, when it has none).
-# Prints three tables. As root; the
+# are added to the seeded database, two a day over a year, when it has none);
+# then 1 to 16 stations validating at once through the server. Prints four
+# tables. As root; the
 # server must be running with the password of /etc/talvo/TALVO.key (scripts/test.sh does both).
 #   bench/run.sh [SIZES...]     default: 10000 1000000
 set -euo pipefail
@@ -72,3 +73,13 @@ for size in "${sizes[@]}"; do
         build/bin/cash-journal-bench "$name" "$size sales, $mode"
     done
 done
+
+echo
+# Many stations on the local server, on a copy of the largest database (its
+# recent sales are reopened before each run).
+largest=${sizes[${#sizes[@]}-1]}
+copy=$data/stations-$largest.fdb
+cp "$data/seeded-$largest-$schema_id.fdb" "$copy"
+chown firebird:firebird "$copy"
+build/bin/stations-bench "localhost:$copy" 10
+rm -f "$copy"

@@ -1,0 +1,145 @@
+// Many checkout stations validating at once against one Firebird server.
+//   stations-bench DATABASE SECONDS
+// On a copy of a database filled by "talvo-db seed --sales N" (it reopens
+// recent sales): runs 1, 2, 4, 8 and 16 station processes validating two-sale
+// baskets as fast as they can, each from its own share of open sales, for
+// SECONDS; then 16 stations at a shop's pace (one validation every 2 s each).
+// Prints one table: per run, validations per second, median and p99 latency in
+// milliseconds, failures, and ticket numbers drawn twice.
+//   stations-bench --station DATABASE INDEX COUNT SECONDS PACE_MS   (one station)
+
+#include "bench/bench_support.h"
+#include "checkout/validation.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QTextStream>
+#include <QThread>
+
+namespace {
+
+const int reopened = 60000; // the most recent sales, open again before each run
+
+// One station: its share of the open sales, validated two by two; a line per
+// validation, "OK number milliseconds" or "FAILED message".
+int station(const QStringList &args)
+{
+    QTextStream out(stdout);
+    Database &db = openBenchDatabase(args[0]);
+    const int index = args[1].toInt();
+    const int count = args[2].toInt();
+    const qint64 seconds = args[3].toLongLong();
+    const int paceMs = args[4].toInt();
+    QList<BasketRow> share;
+    for (const QSqlRecord &sale :
+        db.select("select N_VENT, DATE_VENTE, MONTANT from VENT_COMTPOI_CODEBARRE where VALIDE is null and "
+                  "mod(CLE_AUTO_VENT, :C) = :I order by CLE_AUTO_VENT",
+            { count, index })) {
+        BasketRow row;
+        row.N_vent = sale.value(0).toInt();
+        row.Date_Vente = sale.value(1).toDateTime();
+        row.Montant = sale.value(2).toDouble();
+        share.append(row);
+    }
+    QElapsedTimer run;
+    run.start();
+    for (qsizetype next = 0; next + 1 < share.size() && run.elapsed() < seconds * 1000; next += 2) {
+        const qint64 due = paceMs > 0 ? (next / 2) * paceMs : 0;
+        if (run.elapsed() < due)
+            QThread::msleep(ulong(due - run.elapsed()));
+        const QList<BasketRow> basket { share[next], share[next + 1] };
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            const int number = validateBasket(basket, 0, basket[0].Montant + basket[1].Montant, "1");
+            out << "OK " << number << ' ' << clock.nsecsElapsed() / 1e6 << Qt::endl;
+        } catch (const AppError &error) {
+            out << "FAILED " << QString(error.message()).replace('\n', ' ') << Qt::endl;
+        }
+    }
+    return 0;
+}
+
+void reopenRecentSales(const QString &database)
+{
+    Database &db = openBenchDatabase(database);
+    db.execute("update VENT_COMTPOI_CODEBARRE set VALIDE = null, NUM_GLOBAL = null, REMIS = null, VERSMENT = null,"
+               " CLE_USER_VALIDE = null where CLE_AUTO_VENT > (select max(CLE_AUTO_VENT) from "
+               "VENT_COMTPOI_CODEBARRE) - :N",
+        { reopened });
+    db.close();
+}
+
+void runStations(const QString &database, int count, int seconds, int paceMs, const QString &label)
+{
+    reopenRecentSales(database);
+    QList<QProcess *> stations;
+    for (int index = 0; index < count; ++index) {
+        auto *process = new QProcess;
+        process->start(QCoreApplication::applicationFilePath(),
+            { "--station", database, QString::number(index), QString::number(count), QString::number(seconds),
+                QString::number(paceMs) });
+        stations.append(process);
+    }
+    QList<double> times;
+    QSet<int> numbers;
+    int failures = 0;
+    int duplicates = 0;
+    for (QProcess *process : stations) {
+        process->waitForFinished(-1);
+        if (process->exitCode() != 0)
+            ++failures;
+        const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            const QStringList parts = line.split(' ');
+            if (parts[0] != QLatin1String("OK")) {
+                ++failures;
+                QTextStream(stderr) << line << "\n";
+                continue;
+            }
+            if (numbers.contains(parts[1].toInt()))
+                ++duplicates;
+            numbers.insert(parts[1].toInt());
+            times.append(parts[2].toDouble());
+        }
+        delete process;
+    }
+    const Figures latency = times.isEmpty() ? Figures { 0, 0 } : figures(times);
+    QTextStream(stdout) << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+                               .arg(label)
+                               .arg(count)
+                               .arg(times.size() / double(seconds), 0, 'f', 1)
+                               .arg(latency.median, 0, 'f', 2)
+                               .arg(latency.p99, 0, 'f', 2)
+                               .arg(failures)
+                               .arg(duplicates);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.value(0) == QLatin1String("--station") && args.size() == 6)
+            return station(args.mid(1));
+        if (args.size() != 2) {
+            QTextStream(stderr) << "usage: stations-bench DATABASE SECONDS\n";
+            return 2;
+        }
+        const int seconds = args[1].toInt();
+        QTextStream(stdout)
+            << "| run | stations | validations/s | median ms | p99 ms | failures | duplicate numbers |\n"
+               "|---|---|---|---|---|---|---|\n";
+        for (const int count : { 1, 2, 4, 8, 16 })
+            runStations(args[0], count, seconds, 0, QStringLiteral("flat out"));
+        runStations(args[0], 16, std::max(seconds, 20), 2000, QStringLiteral("one every 2 s each"));
+    } catch (const AppError &error) {
+        QTextStream(stderr) << error.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
