@@ -23,7 +23,9 @@ namespace {
 const int reopened = 60000; // the most recent sales, open again before each run
 
 // One station: its share of the open sales, validated two by two; a line per
-// validation, "OK number milliseconds" or "FAILED message".
+// validation, "OK number milliseconds" or "FAILED message". Its first
+// validation (the connection's statements read for the first time) is a
+// warm-up, "WARM number".
 int station(const QStringList &args)
 {
     QTextStream out(stdout);
@@ -46,7 +48,8 @@ int station(const QStringList &args)
     QElapsedTimer run;
     run.start();
     for (qsizetype next = 0; next + 1 < share.size() && run.elapsed() < seconds * 1000; next += 2) {
-        const qint64 due = paceMs > 0 ? (next / 2) * paceMs : 0;
+        // At a pace, the stations are spread over it, as a shop's tills are.
+        const qint64 due = paceMs > 0 ? qint64(index) * paceMs / count + (next / 2) * paceMs : 0;
         if (run.elapsed() < due)
             QThread::msleep(ulong(due - run.elapsed()));
         const QList<BasketRow> basket { share[next], share[next + 1] };
@@ -54,7 +57,7 @@ int station(const QStringList &args)
         clock.start();
         try {
             const int number = validateBasket(basket, 0, basket[0].Montant + basket[1].Montant, "1");
-            out << "OK " << number << ' ' << clock.nsecsElapsed() / 1e6 << Qt::endl;
+            out << (next == 0 ? "WARM " : "OK ") << number << ' ' << clock.nsecsElapsed() / 1e6 << Qt::endl;
         } catch (const AppError &error) {
             out << "FAILED " << QString(error.message()).replace('\n', ' ') << Qt::endl;
         }
@@ -94,6 +97,11 @@ void runStations(const QString &database, int count, int seconds, int paceMs, co
         const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         for (const QString &line : lines) {
             const QStringList parts = line.split(' ');
+            if (parts[0] == QLatin1String("WARM")) {
+                duplicates += numbers.contains(parts[1].toInt()) ? 1 : 0;
+                numbers.insert(parts[1].toInt());
+                continue;
+            }
             if (parts[0] != QLatin1String("OK")) {
                 ++failures;
                 QTextStream(stderr) << line << "\n";

@@ -41,13 +41,14 @@ inline const QString Upate_VENT_COMTPOI_CODEBARRE
                      "WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)\n"
                      "  and (VALIDE is null or VALIDE='False')");
 
-// A whole validation in one statement, so that it costs one exchange with the
-// server instead of one per statement: the statements above run inside it,
-// their ":NAME" being the block's variables. The values are the program's own
-// numbers and date-times, written as literals (see validation.cpp).
-// It returns NUM (-1: no numbering row; 0: nothing validated), OUVERTES (the
-// open sales found), CHANGEES (the sales changed) and FERMEES (the numbers of
-// the sales no longer open, each followed by a comma).
+// The rest of a validation, once its transaction has taken its turn, in one
+// statement, so that it costs one exchange with the server instead of one per
+// statement: the statements above run inside it, their ":NAME" being the
+// block's variables. The values are the program's own numbers and date-times,
+// written as literals (see validation.cpp).
+// It returns NUM (0: nothing validated), OUVERTES (the open sales found),
+// CHANGEES (the sales changed) and FERMEES (the numbers of the sales no longer
+// open, each followed by a comma).
 struct ValidationBlockRow
 {
     QString number; // N_VENT, as a literal
@@ -79,17 +80,15 @@ inline QString validationBlock(
                           "declare variable T integer;\n"
                           "begin\n"
                           "  NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = '';\n"
-                          "  %4;\n"
-                          "  if (row_count <> 1) then begin NUM = -1; suspend; exit; end\n"
-                          "%5"
+                          "%4"
                           "  if (FERMEES <> '') then begin suspend; exit; end\n"
-                          "  %6 into :N;\n"
+                          "  %5 into :N;\n"
                           "  N = coalesce(N, 0) + 1;\n"
                           "  NUM = N;\n"
-                          "%7"
+                          "%6"
                           "  suspend;\n"
                           "end")
-        .arg(discount, paid, userKey, takeTurn, checks, MAX_V, updates);
+        .arg(discount, paid, userKey, checks, MAX_V, updates);
 }
 
 } // namespace CheckoutSql

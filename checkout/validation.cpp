@@ -30,10 +30,12 @@ int validateOnce(const QList<BasketRow> &rows, double discount, double paid, con
     Database &db = Database::instance();
     int number = 0;
     db.inTransaction([&] {
-        const QSqlRecord outcome = db.selectBlock(block).first();
-        if (outcome.value(QStringLiteral("NUM")).toInt() < 0)
+        // The turn first, in a short statement: a validation that loses it to
+        // another station starts again from here, cheaply.
+        if (db.execute(CheckoutSql::takeTurn) != 1)
             throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                           "la numérotation des tickets est impossible."));
+        const QSqlRecord outcome = db.selectBlock(block).first();
         const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
         if (!closedText.isEmpty()) {
             QList<int> closed;
