@@ -5,8 +5,8 @@
 # server, with our indexes and without them; then the sales list's readings,
 # with our indexes; then the cash journal and the collections (cash movements
 # are added to the seeded database, two a day over a year, when it has none);
-# then 1 to 16 stations validating at once through the server. Prints four
-# tables. As root; the
+# then 1 to 16 stations validating at once through the server; then scan to
+# screen through the real main window. Prints five tables. As root; the
 # server must be running with the password of /etc/talvo/TALVO.key (scripts/test.sh does both).
 #   bench/run.sh [SIZES...]     default: 10000 1000000
 set -euo pipefail
@@ -82,4 +82,14 @@ copy=$data/stations-$largest.fdb
 cp "$data/seeded-$largest-$schema_id.fdb" "$copy"
 chown firebird:firebird "$copy"
 build/bin/stations-bench "localhost:$copy" 10
+
+echo
+# Scan to screen through the real main window (offscreen), on the same copy.
+echo "| database | scan to screen median | p99 |"
+echo "|---|---|---|"
+for mode in embedded server; do
+    name=$copy
+    [ "$mode" = server ] && name=localhost:$copy
+    QT_QPA_PLATFORM=offscreen build/bin/window-bench "$name" "$largest sales, $mode" 2>/dev/null
+done
 rm -f "$copy"
