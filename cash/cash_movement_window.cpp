@@ -223,7 +223,7 @@ void CashMovementWindow::cxButton3Click()
         return;
     if (!deleteCashMovement(m_table, grid->rows().at(row).value(m_table.keyField).toInt()))
         MessageBoxes::warning(this, applicationTitle(),
-            QStringLiteral("Ce mouvement n'existe plus dans la base : rien n'a été supprimé."));
+            Translator1->GetText(QStringLiteral("Ce mouvement n'existe plus dans la base : rien n'a été supprimé.")));
     readList();
 }
 
