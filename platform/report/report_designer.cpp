@@ -3,6 +3,7 @@
 #include "platform/error_report.h"
 #include "platform/message_box.h"
 #include "platform/report/report_render.h"
+#include "platform/translator.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -26,7 +27,6 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
     , m_problem(new QLabel(this))
     , m_place(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("Modifier Etat — %1").arg(QDir::toNativeSeparators(report.filePath)));
     m_editor->setObjectName(QStringLiteral("layoutText"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setPlainText(QString::fromUtf8(report.layout.toXml()));
@@ -88,6 +88,13 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
     layoutBox->addWidget(m_problem);
     layoutBox->addWidget(buttons);
     resize(1200, 720);
+    // An administrator's window: it follows the French localizer, as the users
+    // and cash windows do.
+    m_texts = new Translator(this, Localizer::fixedFrench(),
+        { QStringLiteral("saveButton.Caption"), QStringLiteral("restoreButton.Caption"),
+            QStringLiteral("closeButton.Caption"), QStringLiteral("fields.Hint") });
+    setWindowTitle(
+        m_texts->GetText(QStringLiteral("Modifier Etat — %1")).arg(QDir::toNativeSeparators(report.filePath)));
     showCursorPlace();
     refreshPreview();
 }
@@ -95,8 +102,9 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
 void ReportDesigner::showCursorPlace()
 {
     const QTextCursor cursor = m_editor->textCursor();
-    m_place->setText(
-        QStringLiteral("Ligne %1, colonne %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1));
+    m_place->setText(m_texts->GetText(QStringLiteral("Ligne %1, colonne %2"))
+                         .arg(cursor.blockNumber() + 1)
+                         .arg(cursor.positionInBlock() + 1));
 }
 
 void ReportDesigner::refreshPreview()
@@ -127,13 +135,15 @@ void ReportDesigner::saveClick()
     if (QFile::exists(path)) {
         QFile::remove(backup);
         if (!QFile::copy(path, backup))
-            throw AppError(QStringLiteral("Impossible de garder une copie de \"%1\" avant d'enregistrer : rien n'a été "
-                                          "enregistré.")
+            throw AppError(m_texts
+                               ->GetText(QStringLiteral("Impossible de garder une copie de \"%1\" avant "
+                                                        "d'enregistrer : rien n'a été enregistré."))
                                .arg(path));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw AppError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2").arg(path, file.errorString()));
+        throw AppError(
+            m_texts->GetText(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")).arg(path, file.errorString()));
     m_editor->document()->setModified(false);
     accept();
 }
@@ -142,7 +152,8 @@ void ReportDesigner::reject()
 {
     if (m_editor->document()->isModified()
         && !MessageBoxes::question(this, QMessageBox::Question, windowTitle(),
-            QStringLiteral("Les modifications du modèle ne sont pas enregistrées. Fermer sans les enregistrer ?")))
+            m_texts->GetText(
+                QStringLiteral("Les modifications du modèle ne sont pas enregistrées. Fermer sans les enregistrer ?"))))
         return;
     QDialog::reject();
 }

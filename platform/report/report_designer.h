@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class Translator;
 
 // What the designer works on: a layout, the file it is saved to, sample rows of
 // its dataset for the preview, the dataset's name, and the layout the program
@@ -46,5 +47,6 @@ private:
     QLabel *m_preview;
     QLabel *m_problem;
     QLabel *m_place;
+    Translator *m_texts; // the window's one place for its texts
     QTimer m_refresh;
 };
