@@ -21,10 +21,15 @@ inline const QString Mordif_bon = QStringLiteral(
 // The largest global ticket number.
 inline const QString MAX_V = QStringLiteral("Select MAX(NUM_GLOBAL)as nbr\nFrom VENT_COMTPOI_CODEBARRE");
 
-// Validations of several stations take turns on this row for their number.
-inline const QString takeTurn
-    = QStringLiteral("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1");
+// A basket's validation, in one statement (the procedure, in
+// data/talvo_objects.sql): the turn for the number, the still-open check of
+// every sale, the new number and the updates below. VENTES lists the basket's
+// sales, each as "N_VENT@DATE_VENTE;".
+inline const QString validation
+    = QStringLiteral("execute procedure TALVO_VALIDER_PANIER(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE)");
 
+// What the procedure runs for each sale, written here too for the query-plan
+// test (which also checks that the procedure holds these very texts).
 // How many counter sales of a number and a date-time are still open.
 inline const QString openSaleCount
     = QStringLiteral("select count(*) from VENT_COMTPOI_CODEBARRE\n"
@@ -40,55 +45,5 @@ inline const QString Upate_VENT_COMTPOI_CODEBARRE
                      " CLE_USER_VALIDE=:CLE_USER_VALIDE\n"
                      "WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)\n"
                      "  and (VALIDE is null or VALIDE='False')");
-
-// The rest of a validation, once its transaction has taken its turn, in one
-// statement, so that it costs one exchange with the server instead of one per
-// statement: the statements above run inside it, their ":NAME" being the
-// block's variables. The values are the program's own numbers and date-times,
-// written as literals (see validation.cpp).
-// It returns NUM (0: nothing validated), OUVERTES (the open sales found),
-// CHANGEES (the sales changed) and FERMEES (the numbers of the sales no longer
-// open, each followed by a comma).
-struct ValidationBlockRow
-{
-    QString number; // N_VENT, as a literal
-    QString dateTime; // DATE_VENTE, as a literal
-};
-inline QString validationBlock(
-    const QList<ValidationBlockRow> &rows, const QString &discount, const QString &paid, const QString &userKey)
-{
-    QString checks;
-    QString updates;
-    for (const ValidationBlockRow &row : rows) {
-        const QString place = QStringLiteral("  N_VENT = %1;\n  DATE_VENTE = %2;\n").arg(row.number, row.dateTime);
-        checks += place
-            + QStringLiteral("  %1 into :T;\n  if (T = 0) then FERMEES = FERMEES || N_VENT || ',';\n"
-                             "  OUVERTES = OUVERTES + T;\n")
-                  .arg(openSaleCount);
-        updates
-            += place + QStringLiteral("  %1;\n  CHANGEES = CHANGEES + row_count;\n").arg(Upate_VENT_COMTPOI_CODEBARRE);
-    }
-    return QStringLiteral("execute block returns (NUM integer, OUVERTES integer, CHANGEES integer, FERMEES "
-                          "varchar(8000))\n"
-                          "as\n"
-                          "declare variable REMIS numeric(18, 2) = %1;\n"
-                          "declare variable VERSMENT numeric(18, 2) = %2;\n"
-                          "declare variable CLE_USER_VALIDE integer = %3;\n"
-                          "declare variable N integer;\n"
-                          "declare variable N_VENT integer;\n"
-                          "declare variable DATE_VENTE timestamp;\n"
-                          "declare variable T integer;\n"
-                          "begin\n"
-                          "  NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = '';\n"
-                          "%4"
-                          "  if (FERMEES <> '') then begin suspend; exit; end\n"
-                          "  %5 into :N;\n"
-                          "  N = coalesce(N, 0) + 1;\n"
-                          "  NUM = N;\n"
-                          "%6"
-                          "  suspend;\n"
-                          "end")
-        .arg(discount, paid, userKey, checks, MAX_V, updates);
-}
 
 } // namespace CheckoutSql

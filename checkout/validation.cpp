@@ -6,36 +6,30 @@
 
 namespace {
 
-// A value of the program's own as a literal of the validation block.
-QString literal(double amount)
+// The basket's sales as the validation procedure reads them.
+QString saleList(const QList<BasketRow> &rows)
 {
-    return QString::number(amount, 'f', 6);
-}
-
-QString literal(const QDateTime &when)
-{
-    return QStringLiteral("TIMESTAMP '%1'").arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-}
-
-int validateOnce(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey)
-{
-    QList<CheckoutSql::ValidationBlockRow> places;
+    QString list;
     for (const BasketRow &row : rows)
-        places.append({ QString::number(row.N_vent), literal(row.Date_Vente) });
+        list += QStringLiteral("%1@%2;")
+                    .arg(row.N_vent)
+                    .arg(row.Date_Vente.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    return list;
+}
+
+int validateOnce(const QString &sales, double discount, double paid, const QString &userKey)
+{
     bool isKey = false;
     const int key = userKey.toInt(&isKey);
-    const QString block = CheckoutSql::validationBlock(
-        places, literal(discount), literal(paid), isKey ? QString::number(key) : QStringLiteral("null"));
-
     Database &db = Database::instance();
     int number = 0;
     db.inTransaction([&] {
-        // The turn first, in a short statement: a validation that loses it to
-        // another station starts again from here, cheaply.
-        if (db.execute(CheckoutSql::takeTurn) != 1)
+        const QSqlRecord outcome
+            = db.select(CheckoutSql::validation, { sales, discount, paid, isKey ? QVariant(key) : QVariant() }).first();
+        number = outcome.value(QStringLiteral("NUM")).toInt();
+        if (number < 0)
             throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                           "la numérotation des tickets est impossible."));
-        const QSqlRecord outcome = db.selectBlock(block).first();
         const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
         if (!closedText.isEmpty()) {
             QList<int> closed;
@@ -52,7 +46,6 @@ int validateOnce(const QList<BasketRow> &rows, double discount, double paid, con
                                           "enregistré.")
                                .arg(changed)
                                .arg(open));
-        number = outcome.value(QStringLiteral("NUM")).toInt();
     });
     return number;
 }
@@ -91,11 +84,16 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
         return 0;
     requireStorableAmount(discount, QStringLiteral("La remise"));
     requireStorableAmount(paid, QStringLiteral("Le montant versé"));
+    const QString sales = saleList(rows);
+    if (sales.size() > 8000)
+        throw AppError(QStringLiteral("Validation refusée : le panier compte trop de ventes (%1) pour une seule "
+                                      "validation ; rien n'a été enregistré.")
+                           .arg(rows.size()));
     // A validation waiting for another station's turn gets an update conflict
     // when that one commits; it then starts again and reads the new largest number.
     for (int attempt = 1;; ++attempt) {
         try {
-            return validateOnce(rows, discount, paid, userKey);
+            return validateOnce(sales, discount, paid, userKey);
         } catch (const DbError &error) {
             if (!error.isUpdateConflict())
                 throw AppError(QStringLiteral("Validation impossible : %1 Rien n'a été enregistré, le panier est "

@@ -271,8 +271,11 @@ Rows Database::selectOnce(const QString &sql, const QVariantList &params)
         empty.clearValues();
         shape = m_rowShapes.insert(sql, empty);
     }
+    // An EXECUTE PROCEDURE gives one row, which the driver would give again
+    // and again.
+    const bool oneRow = sql.trimmed().startsWith(QLatin1String("execute procedure"), Qt::CaseInsensitive);
     Rows rows;
-    while (query.next()) {
+    while ((!oneRow || rows.isEmpty()) && query.next()) {
         QSqlRecord row = *shape;
         for (int i = 0; i < row.count(); ++i)
             row.setValue(i, query.value(i));
@@ -290,25 +293,11 @@ int Database::execute(const QString &sql, const QVariantList &params)
     return query.numRowsAffected();
 }
 
-Rows Database::selectBlock(const QString &block)
-{
-    QSqlQuery query(openedConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(block))
-        fail(query.lastError());
-    Rows rows;
-    while (query.next())
-        rows.append(query.record());
-    // A block runs as its rows are fetched: its errors come then.
-    if (query.lastError().isValid())
-        fail(query.lastError());
-    if (rows.isEmpty())
-        throw DbError(QStringLiteral("Le bloc de procédure n'a rendu aucune ligne."));
-    return rows;
-}
-
 void Database::define(const QString &ddl)
 {
+    // Run as written: a procedure's ":NAME" are its own variables, which
+    // preparing would take for parameters.
     QSqlQuery query(openedConnection());
-    run(query, ddl, {});
+    if (!query.exec(ddl))
+        fail(query.lastError());
 }

@@ -73,12 +73,9 @@ public:
     // Statements: the text keeps its ":NAME" parameters, given here by position.
     Rows select(const QString &sql, const QVariantList &params = {});
     int execute(const QString &sql, const QVariantList &params = {}); // rows changed
-    // A statement that defines the database (CREATE …): it changes no rows.
+    // A statement that defines the database (CREATE …): it changes no rows and
+    // takes no parameters; a procedure's ":NAME" in it are its own variables.
     void define(const QString &ddl);
-    // A block of procedure language (EXECUTE BLOCK) and the rows it returns:
-    // run as written, its ":NAME" being its own variables; it takes no
-    // parameters, so it holds only values the program wrote itself.
-    Rows selectBlock(const QString &block);
 
 private:
     explicit Database(const QString &connectionName);

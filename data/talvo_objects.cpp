@@ -8,8 +8,10 @@
 QList<TalvoObject> talvoObjects()
 {
     QList<TalvoObject> objects;
-    static const QRegularExpression marker(QStringLiteral(R"(^-- (TABLE|ROW|INDEX) (\w+)\s*$)"));
+    static const QRegularExpression marker(QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|INDEX) (\w+)\s*$)"));
+    static const QRegularExpression setTerm(QStringLiteral(R"(^SET TERM (\S+) \S+\s*$)"));
     QString statement;
+    QString terminator = QStringLiteral(";");
     bool inComment = false;
     for (const QString &line : talvoObjectsScript().split(QLatin1Char('\n'))) {
         if (inComment || line.startsWith(QLatin1String("/*"))) {
@@ -20,12 +22,16 @@ QList<TalvoObject> talvoObjects()
             objects.append({ match.captured(1), match.captured(2), {} });
             continue;
         }
+        if (const QRegularExpressionMatch match = setTerm.match(line); match.hasMatch()) {
+            terminator = match.captured(1);
+            continue;
+        }
         if (objects.isEmpty())
             continue;
         statement += line + QLatin1Char('\n');
-        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+        if (line.trimmed().endsWith(terminator)) {
             statement = statement.trimmed();
-            statement.chop(1);
+            statement.chop(terminator.size());
             if (statement.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0)
                 objects.last().statements.append(statement);
             statement.clear();
@@ -48,6 +54,13 @@ bool exists(const TalvoObject &object)
             > 0;
     if (object.kind == QLatin1String("INDEX"))
         return db.select(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = ?"), { object.name })
+                   .first()
+                   .value(0)
+                   .toInt()
+            > 0;
+    if (object.kind == QLatin1String("PROCEDURE"))
+        return db.select(QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"),
+                     { object.name })
                    .first()
                    .value(0)
                    .toInt()

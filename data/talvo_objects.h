@@ -5,10 +5,10 @@
 #include <QStringList>
 
 // The objects TALVO adds to the shop's database (data/talvo_objects.sql): its
-// numbering row, the sales list's trace, its indexes.
+// numbering row, its validation procedure, the sales list's trace, its indexes.
 struct TalvoObject
 {
-    QString kind; // TABLE, ROW or INDEX
+    QString kind; // TABLE, ROW, PROCEDURE or INDEX
     QString name;
     QStringList statements;
     QString label() const { return kind + QLatin1Char(' ') + name; }

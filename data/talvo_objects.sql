@@ -1,8 +1,10 @@
-/* The objects TALVO adds to the shop's database: its numbering row, the sales
-   list's trace and the indexes that keep the checkout fast as the tables grow.
-   "talvo-db create" runs this after schema.sql; "talvo-db upgrade" adds, one by
-   one, the objects an existing database lacks. Each object starts with a line
-   "-- KIND NAME" (TABLE, ROW or INDEX); its statements end with ";". */
+/* The objects TALVO adds to the shop's database: its numbering row, the
+   validation procedure, the sales list's trace and the indexes that keep the
+   checkout fast as the tables grow. "talvo-db create" runs this after
+   schema.sql; "talvo-db upgrade" adds, one by one, the objects an existing
+   database lacks. Each object starts with a line "-- KIND NAME" (TABLE, ROW,
+   PROCEDURE or INDEX); its statements end with the terminator in force (";",
+   or the one "SET TERM" gives). */
 
 /* The scan path looks sales up by barcode. */
 -- INDEX IX_VENTE_CODE_BRRE
@@ -46,6 +48,91 @@ CREATE TABLE TALVO_NUMEROTATION (
 -- ROW TALVO_NUMEROTATION
 INSERT INTO TALVO_NUMEROTATION (CLE, VALIDATIONS)
     SELECT 1, COALESCE(MAX(NUM_GLOBAL), 0) FROM VENT_COMTPOI_CODEBARRE;
+
+/* A basket's validation, in one statement, so that it costs one exchange with
+   the server: the turn for the number first, then every counter sale of the
+   basket still open, then the new global ticket number (the largest plus one),
+   written on each of them. VENTES lists the basket's sales, each as
+   "N_VENT@DATE_VENTE;" (DATE_VENTE as "YYYY-MM-DD HH:MM:SS.mmm", empty when
+   the sale has none: it is then no longer open).
+   It returns NUM (0: nothing validated, -1: the numbering row is missing),
+   OUVERTES (the open sales found), CHANGEES (the sales changed) and FERMEES
+   (the numbers of the sales no longer open, each followed by a comma). When
+   FERMEES is not empty, nothing was changed but the turn. */
+-- PROCEDURE TALVO_VALIDER_PANIER
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_VALIDER_PANIER (
+    VENTES          VARCHAR(8000),
+    REMIS           NUMERIC(18, 2),
+    VERSMENT        NUMERIC(18, 2),
+    CLE_USER_VALIDE INTEGER)
+RETURNS (
+    NUM      INTEGER,
+    OUVERTES INTEGER,
+    CHANGEES INTEGER,
+    FERMEES  VARCHAR(8000))
+AS
+DECLARE VARIABLE RESTE      VARCHAR(8000);
+DECLARE VARIABLE VENTE      VARCHAR(60);
+DECLARE VARIABLE PASSE      INTEGER;
+DECLARE VARIABLE N          INTEGER;
+DECLARE VARIABLE N_VENT     INTEGER;
+DECLARE VARIABLE DATE_VENTE TIMESTAMP;
+DECLARE VARIABLE T          INTEGER;
+BEGIN
+  NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = '';
+  UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
+  IF (ROW_COUNT <> 1) THEN
+  BEGIN
+    NUM = -1;
+    EXIT;
+  END
+  /* First pass: which sales are still open. Second pass: the updates. */
+  PASSE = 1;
+  WHILE (PASSE <= 2) DO
+  BEGIN
+    RESTE = VENTES;
+    WHILE (RESTE <> '') DO
+    BEGIN
+      VENTE = SUBSTRING(RESTE FROM 1 FOR POSITION(';' IN RESTE) - 1);
+      RESTE = SUBSTRING(RESTE FROM POSITION(';' IN RESTE) + 1);
+      N_VENT = CAST(SUBSTRING(VENTE FROM 1 FOR POSITION('@' IN VENTE) - 1) AS INTEGER);
+      DATE_VENTE = IIF(POSITION('@' IN VENTE) = CHAR_LENGTH(VENTE), NULL,
+                       CAST(SUBSTRING(VENTE FROM POSITION('@' IN VENTE) + 1) AS TIMESTAMP));
+      IF (PASSE = 1) THEN
+      BEGIN
+        select count(*) from VENT_COMTPOI_CODEBARRE
+where (VALIDE is null or VALIDE='False') and (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
+        INTO :T;
+        IF (T = 0) THEN FERMEES = FERMEES || N_VENT || ',';
+        OUVERTES = OUVERTES + T;
+      END
+      ELSE
+      BEGIN
+        Update VENT_COMTPOI_CODEBARRE
+Set REMIS=:REMIS,
+    VERSMENT=:VERSMENT,
+    VALIDE='True' ,
+    NUM_GLOBAL=:N,
+ CLE_USER_VALIDE=:CLE_USER_VALIDE
+WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
+  and (VALIDE is null or VALIDE='False');
+        CHANGEES = CHANGEES + ROW_COUNT;
+      END
+    END
+    IF (PASSE = 1) THEN
+    BEGIN
+      IF (FERMEES <> '') THEN EXIT;
+      Select MAX(NUM_GLOBAL)as nbr
+From VENT_COMTPOI_CODEBARRE
+      INTO :N;
+      N = COALESCE(N, 0) + 1;
+      NUM = N;
+    END
+    PASSE = PASSE + 1;
+  END
+END^
+SET TERM ; ^
 
 /* What the sales list did: each un-validation, with what it erased, written in
    the same transaction, and each ticket shown again. ACTION is "DEVALIDATION"

@@ -1,6 +1,7 @@
 #include "cash/cash_sql.h"
 #include "checkout/checkout_sql.h"
 #include "checkout/sales_list_sql.h"
+#include "data/talvo_objects.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
@@ -58,6 +59,19 @@ private slots:
         QVERIFY(isql.waitForFinished());
         const QString plan = QString::fromUtf8(isql.readAll());
         QVERIFY2(plan.contains(index), qPrintable(plan));
+    }
+
+    // The validation procedure runs the statements whose plans are checked above.
+    void validationProcedureHoldsTheseStatements()
+    {
+        QString procedure;
+        for (const TalvoObject &object : talvoObjects()) {
+            if (object.kind == "PROCEDURE" && object.name == "TALVO_VALIDER_PANIER")
+                procedure = object.statements.join('\n');
+        }
+        for (const QString &statement :
+            { CheckoutSql::openSaleCount, CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE, CheckoutSql::MAX_V })
+            QVERIFY2(procedure.contains(statement), qPrintable(statement));
     }
 };
 
