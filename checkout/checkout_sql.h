@@ -28,6 +28,10 @@ inline const QString MAX_V = QStringLiteral("Select MAX(NUM_GLOBAL)as nbr\nFrom 
 inline const QString validation
     = QStringLiteral("execute procedure TALVO_VALIDER_PANIER(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE)");
 
+// A busy station's place in the queue for the turn (rolled back once its
+// validation is over, see data/talvo_objects.sql).
+inline const QString joinQueue = QStringLiteral("execute procedure TALVO_ENTRER_FILE");
+
 // What the procedure runs for each sale, written here too for the query-plan
 // test (which also checks that the procedure holds these very texts).
 // How many counter sales of a number and a date-time are still open.

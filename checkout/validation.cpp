@@ -4,6 +4,8 @@
 #include "data/database.h"
 #include "data/money_column.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 // The basket's sales as the validation procedure reads them.
@@ -50,6 +52,19 @@ int validateOnce(const QString &sales, double discount, double paid, const QStri
     return number;
 }
 
+// When this thread's validations last met another station's.
+QElapsedTimer &lastConflict()
+{
+    thread_local QElapsedTimer clock;
+    return clock;
+}
+
+// Queue for the turn while the other stations have been busy these last seconds.
+bool queueing()
+{
+    return lastConflict().isValid() && lastConflict().elapsed() < 5000;
+}
+
 } // namespace
 
 namespace {
@@ -90,10 +105,37 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
                                       "validation ; rien n'a été enregistré.")
                            .arg(rows.size()));
     // A validation waiting for another station's turn gets an update conflict
-    // when that one commits; it then starts again and reads the new largest number.
-    for (int attempt = 1;; ++attempt) {
+    // when that one commits; it then starts again and reads the new largest
+    // number. A station that met one lately first queues for the turn, and
+    // starts again there without losing its place.
+    int attempt = 0;
+    const auto afterConflict = [&](const DbError &error) {
+        lastConflict().start();
+        if (++attempt >= attempts)
+            throw AppError(QStringLiteral("Validation refusée : d'autres postes validaient en même temps et le "
+                                          "numéro de ticket n'a pas pu être pris après %1 essais ; rien n'a été "
+                                          "enregistré. Validez de nouveau.\n\nDétail : %2")
+                               .arg(attempts)
+                               .arg(error.message()));
+    };
+    for (;;) {
         try {
-            return validateOnce(sales, discount, paid, userKey);
+            if (!queueing())
+                return validateOnce(sales, discount, paid, userKey);
+            int number = 0;
+            Database::second().holdWhile(CheckoutSql::joinQueue, [&] {
+                for (;;) {
+                    try {
+                        number = validateOnce(sales, discount, paid, userKey);
+                        return;
+                    } catch (const DbError &error) {
+                        if (!error.isUpdateConflict())
+                            throw;
+                        afterConflict(error);
+                    }
+                }
+            });
+            return number;
         } catch (const DbError &error) {
             if (!error.isUpdateConflict())
                 throw AppError(QStringLiteral("Validation impossible : %1 Rien n'a été enregistré, le panier est "
@@ -101,12 +143,7 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
                                    .arg(error.explanation())
                     + (error.serverText().isEmpty() ? QString()
                                                     : QStringLiteral("\nDétail du serveur : ") + error.serverText()));
-            if (attempt >= attempts)
-                throw AppError(QStringLiteral("Validation refusée : d'autres postes validaient en même temps et le "
-                                              "numéro de ticket n'a pas pu être pris après %1 essais ; rien n'a été "
-                                              "enregistré. Validez de nouveau.\n\nDétail : %2")
-                                   .arg(attempts)
-                                   .arg(error.message()));
+            afterConflict(error);
         }
     }
 }

@@ -32,5 +32,6 @@ private:
     std::function<void()> m_work;
     bool m_stop = false;
     std::atomic<Database *> m_database = nullptr;
+    std::atomic<Database *> m_queue = nullptr;
     std::thread m_thread; // last: it starts with the members above made
 };

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <dlfcn.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -84,22 +85,33 @@ DbError::DbError(const QString &message)
 
 Database &Database::instance()
 {
+    return threadConnection(QString());
+}
+
+Database &Database::second()
+{
+    return threadConnection(QStringLiteral("-second"));
+}
+
+Database &Database::threadConnection(const QString &suffix)
+{
     static Database main(mainConnectionName);
     static QThread *const mainThread = QThread::currentThread();
-    if (QThread::currentThread() == mainThread)
+    if (QThread::currentThread() == mainThread && suffix.isEmpty())
         return main;
-    // Another thread's own connection, with the settings of the main one.
-    // Read while the main thread waits for this one.
-    thread_local std::unique_ptr<Database> own;
-    if (!own)
-        own.reset(
-            new Database(mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId()))));
-    if (own->m_name != main.m_name || own->m_password != main.m_password) {
-        own->close();
-        own->setDatabaseName(main.m_name);
-        own->setPassword(main.m_password);
+    // Another connection, with the settings of the main one. Read while the
+    // main thread waits for this one.
+    thread_local std::map<QString, std::unique_ptr<Database>> own;
+    std::unique_ptr<Database> &connection = own[suffix];
+    if (!connection)
+        connection.reset(new Database(
+            mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId())) + suffix));
+    if (connection->m_name != main.m_name || connection->m_password != main.m_password) {
+        connection->close();
+        connection->setDatabaseName(main.m_name);
+        connection->setPassword(main.m_password);
     }
-    return *own;
+    return *connection;
 }
 
 Database::Database(const QString &connectionName)
@@ -127,7 +139,9 @@ void Database::cancelRunningStatement()
     const unsigned short raise = 3; // fb_cancel_raise
     unsigned int attachment = m_attachment;
     intptr_t status[20] = {};
-    if (cancel && attachment)
+    // Only a statement under way: a cancel sent to an idle connection could
+    // fall on the next one.
+    if (cancel && attachment && m_running)
         cancel(status, &attachment, raise);
 }
 
@@ -235,6 +249,28 @@ void Database::inTransaction(const std::function<void()> &work)
     }
 }
 
+void Database::holdWhile(const QString &sql, const std::function<void()> &work)
+{
+    QSqlDatabase db = openedConnection();
+    if (!db.transaction())
+        fail(db.lastError());
+    m_inTransaction = true;
+    const auto rollBack = [&] {
+        m_inTransaction = false;
+        if (!db.rollback())
+            m_lost = true;
+    };
+    try {
+        QSqlQuery query(db);
+        run(query, sql, {});
+        work();
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+    rollBack();
+}
+
 void Database::run(QSqlQuery &query, const QString &sql, const QVariantList &params)
 {
     query.setForwardOnly(true);
@@ -242,7 +278,10 @@ void Database::run(QSqlQuery &query, const QString &sql, const QVariantList &par
         fail(query.lastError());
     for (const QVariant &param : params)
         query.addBindValue(param);
-    if (!query.exec())
+    m_running = true;
+    const bool ran = query.exec();
+    m_running = false;
+    if (!ran)
         fail(query.lastError());
 }
 

@@ -51,6 +51,9 @@ class Database
 public:
     // The connection of the calling thread.
     static Database &instance();
+    // A second connection of the calling thread, for a transaction that stays
+    // open beside those of the first (see holdWhile).
+    static Database &second();
     ~Database();
 
     // From another thread: the statement this connection is running fails
@@ -70,6 +73,12 @@ public:
     // at its end, or none does if it throws (the error goes on).
     void inTransaction(const std::function<void()> &work);
 
+    // Runs the statement in a transaction kept open while the work runs (on
+    // another connection), then rolled back: the rows it changed are held
+    // meanwhile, and whoever waits for them then goes on as if nobody had
+    // changed them (no update conflict). Throws DbError, or what the work throws.
+    void holdWhile(const QString &sql, const std::function<void()> &work);
+
     // Statements: the text keeps its ":NAME" parameters, given here by position.
     Rows select(const QString &sql, const QVariantList &params = {});
     int execute(const QString &sql, const QVariantList &params = {}); // rows changed
@@ -79,6 +88,7 @@ public:
 
 private:
     explicit Database(const QString &connectionName);
+    static Database &threadConnection(const QString &suffix);
     void addConnection();
     void discardConnection();
     QSqlDatabase openedConnection();
@@ -90,6 +100,7 @@ private:
     QString m_name;
     QString m_password;
     std::atomic<unsigned int> m_attachment = 0; // the client library's handle, for a cancel
+    std::atomic<bool> m_running = false; // a statement is under way (for a cancel)
     bool m_inTransaction = false;
     bool m_lost = false; // the connection is replaced before the next statement
     QHash<QString, QSqlRecord> m_rowShapes; // by statement text

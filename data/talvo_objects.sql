@@ -49,6 +49,37 @@ CREATE TABLE TALVO_NUMEROTATION (
 INSERT INTO TALVO_NUMEROTATION (CLE, VALIDATIONS)
     SELECT 1, COALESCE(MAX(NUM_GLOBAL), 0) FROM VENT_COMTPOI_CODEBARRE;
 
+/* Where the validations of busy stations queue for that turn, in the order
+   they came. Each takes a ticket and holds the place of its ticket (one row of
+   64, round), then waits for the place of the ticket before, held until that
+   one's validation is over. A place is held by an update that is rolled back
+   at the end, never committed: the next one then goes on without an update
+   conflict, where all those waiting for the numbering row itself would have
+   to start again at each validation, in no order. */
+-- TABLE TALVO_FILE_VALIDATION
+CREATE TABLE TALVO_FILE_VALIDATION (
+    CLE      INTEGER NOT NULL,
+    PASSAGES BIGINT DEFAULT 0 NOT NULL,
+    CONSTRAINT PK_TALVO_FILE_VALIDATION PRIMARY KEY (CLE)
+);
+CREATE SEQUENCE TALVO_FILE_TICKETS;
+INSERT INTO TALVO_FILE_VALIDATION (CLE)
+    WITH RECURSIVE PLACES (CLE) AS (
+        SELECT 0 FROM RDB$DATABASE UNION ALL SELECT CLE + 1 FROM PLACES WHERE CLE < 63)
+    SELECT CLE FROM PLACES;
+
+-- PROCEDURE TALVO_ENTRER_FILE
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_ENTRER_FILE
+AS
+DECLARE VARIABLE TICKET BIGINT;
+BEGIN
+  TICKET = GEN_ID(TALVO_FILE_TICKETS, 1);
+  UPDATE TALVO_FILE_VALIDATION SET PASSAGES = PASSAGES + 1 WHERE CLE = MOD(:TICKET, 64);
+  UPDATE TALVO_FILE_VALIDATION SET PASSAGES = PASSAGES + 1 WHERE CLE = MOD(:TICKET + 63, 64);
+END^
+SET TERM ; ^
+
 /* A basket's validation, in one statement, so that it costs one exchange with
    the server: the turn for the number first, then every counter sale of the
    basket still open, then the new global ticket number (the largest plus one),

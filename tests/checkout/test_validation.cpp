@@ -20,19 +20,22 @@ void addSale(int key, const QString &code, double amount)
     TestDatabase::addCounterSale(key, key, code, amount, morning);
 }
 
-// Another station validating: it holds the numbering row for a while, then
-// commits. Returns once the row is held.
-std::thread holdNumbering(const QString &database, int milliseconds)
+const QString numberingRow = "update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1";
+
+// Another station validating: it holds the numbering row (or, given its
+// statement, a place in the queue of busy stations) for a while, then commits.
+// Returns once it is held.
+std::thread holdNumbering(const QString &database, int milliseconds, const QString &statement = numberingRow)
 {
     const auto holding = std::make_shared<std::atomic<bool>>(false); // outlives this function
-    std::thread otherStation([holding, database, milliseconds] {
+    std::thread otherStation([holding, database, milliseconds, statement] {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "otherStation");
             db.setDatabaseName(database);
             db.setUserName("SYSDBA");
             if (db.open() && db.transaction()) {
                 QSqlQuery query(db);
-                query.exec("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1");
+                query.exec(statement);
                 *holding = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
                 query.clear();
@@ -224,6 +227,39 @@ private slots:
             QCOMPARE(validatedCount(), 0);
             QCOMPARE(checkout.basket().size(), 1);
         }
+    }
+
+    // A station that met another's validation queues for the turn on its next
+    // ones; held up in the queue past the bound, its validation is cancelled
+    // like one held up by the numbering row.
+    void waitingInTheQueue()
+    {
+        TestDatabase test;
+        addSale(1, "2000000000015", 100);
+        addSale(2, "2000000000022", 50);
+        Session session;
+        session.userKey = "2";
+        Checkout checkout(session);
+        checkout.setWaitBounds({ 200, 1000 });
+        checkout.addByBarcode("2000000000015");
+        std::thread otherStation = holdNumbering(test.path(), 300);
+        QCOMPARE(checkout.validate(0, 100), 1); // after an update conflict
+        otherStation.join();
+
+        checkout.addByBarcode("2000000000022");
+        otherStation = holdNumbering(test.path(), 3000, "execute procedure TALVO_ENTRER_FILE");
+        QString refusal;
+        try {
+            checkout.validate(0, 50);
+        } catch (const AppError &error) {
+            refusal = error.message();
+        }
+        otherStation.join();
+        QVERIFY2(refusal.startsWith("Validation abandonnée"), qPrintable(refusal));
+        QCOMPARE(validatedCount(), 1);
+        QCOMPARE(checkout.basket().size(), 1);
+        // Let go, the queue serves it.
+        QCOMPARE(checkout.validate(0, 50), 2);
     }
 
     void attemptsRunningOut_data()
