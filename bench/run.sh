@@ -85,9 +85,10 @@ chown firebird:firebird "$copy"
 build/bin/stations-bench "localhost:$copy" 10
 
 echo
-# Scan to screen through the real main window (offscreen), on the same copy.
-echo "| database | scan to screen median | p99 |"
-echo "|---|---|---|"
+# Scan to screen and F5 to receipt through the real main window (offscreen),
+# on the same copy.
+echo "| database | scan to screen median | p99 | F5 to receipt handed to CUPS median | p99 |"
+echo "|---|---|---|---|---|"
 for mode in embedded server; do
     name=$copy
     [ "$mode" = server ] && name=localhost:$copy

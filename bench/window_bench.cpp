@@ -1,24 +1,34 @@
-// Scan to screen, as the cashier feels it: the real main window, a 13-digit
-// barcode typed key by key and Enter (as a scanner types it), timed until the
-// window has painted the basket row, the lines and the total.
+// What the cashier feels, through the real main window:
+// - scan to screen: a 13-digit barcode typed key by key and Enter (as a scanner
+//   types it), timed until the window has painted the basket row, the lines and
+//   the total;
+// - F5 to receipt: F5 on a basket of one sale, timed until the validation is
+//   written and the receipt (the layout "talvo-db receipt-layout" writes) has
+//   been handed to CUPS, here a private scheduler whose default queue writes
+//   to /dev/null.
 //   window-bench DATABASE LABEL      (run with QT_QPA_PLATFORM=offscreen)
 // On a copy of a database filled by "talvo-db seed --sales N": it adds the
-// administrator (admin, 1234) to log in. Prints one line: LABEL, median and
-// 99th percentile in milliseconds.
+// administrator (admin, 1234) to log in, and validates 200 of its open sales.
+// Prints one line: LABEL, then median and 99th percentile in milliseconds of
+// each.
 
 #include "app/UFliste_vent_comptoir_codebarre.h"
 #include "bench/bench_support.h"
+#include "tests/support/private_cups.h"
 #include "users/password.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QToolButton>
+#include <cups/cups.h>
 
 namespace {
 
@@ -29,6 +39,14 @@ TPassw *loginWindow()
             return login;
     }
     return nullptr;
+}
+
+int jobsHandedOver()
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
 }
 
 } // namespace
@@ -42,6 +60,13 @@ int main(int argc, char *argv[])
         return 2;
     }
     try {
+        PrivateCups cups;
+        for (const QString &failure :
+            { cups.start(), cups.lpadmin({ "-p", "bench", "-E", "-v", "file:///dev/null", "-m", "raw" }),
+                cups.lpadmin({ "-d", "bench" }) }) {
+            if (!failure.isEmpty())
+                throw AppError(failure);
+        }
         Database &db = openBenchDatabase(args[1]);
         db.execute("update or insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', '1234', "
                    "'False') matching (CLE_USER)");
@@ -54,6 +79,11 @@ int main(int argc, char *argv[])
         settings.write("TALVO\r\nBanc\r\n\r\n" + args[1].toUtf8() + "\r\n");
         settings.close();
         QDir::setCurrent(folder.path());
+        QDir().mkdir("Etat");
+        if (QProcess::execute(QCoreApplication::applicationDirPath() + "/talvo-db",
+                { "receipt-layout", folder.filePath("Etat/Ticket_FR.fr3") })
+            != 0)
+            throw AppError("talvo-db receipt-layout failed");
         TFliste_vent_comptoir_codebarre window;
         window.FormCreate({ 0, QStringLiteral("BENCH") });
         window.show();
@@ -82,8 +112,35 @@ int main(int argc, char *argv[])
         }
         times = times.mid(20); // the first scans read the pages from disk
         const Figures scan = figures(times);
-        QTextStream(stdout)
-            << QStringLiteral("| %1 | %2 | %3 |\n").arg(args[2]).arg(scan.median, 0, 'f', 2).arg(scan.p99, 0, 'f', 2);
+
+        window.findChild<QCheckBox *>("cxCheckBox1")->setChecked(false); // no discount window
+        window.findChild<QCheckBox *>("cxCheckBox2")->setChecked(false); // no preview
+        window.findChild<QCheckBox *>("cxCheckBox3")->setChecked(true); // printed after validation
+        const int jobsBefore = jobsHandedOver();
+        const int validations = 200;
+        times.clear();
+        for (int run = 0; run < validations; ++run) {
+            empty->click();
+            box->setFocus();
+            QTest::keyClicks(box, open[run].value(0).toString());
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(window.focusWidget(), Qt::Key_F5); // returns once the job is handed over
+            times.append(clock.nsecsElapsed() / 1e6);
+        }
+        if (jobsHandedOver() - jobsBefore != validations)
+            throw AppError(QStringLiteral("%1 receipts reached CUPS for %2 validations")
+                               .arg(jobsHandedOver() - jobsBefore)
+                               .arg(validations));
+        const Figures validation = figures(times.mid(5));
+        QTextStream(stdout) << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+                                   .arg(args[2])
+                                   .arg(scan.median, 0, 'f', 2)
+                                   .arg(scan.p99, 0, 'f', 2)
+                                   .arg(validation.median, 0, 'f', 2)
+                                   .arg(validation.p99, 0, 'f', 2);
     } catch (const AppError &error) {
         QTextStream(stderr) << error.message() << "\n";
         return 1;

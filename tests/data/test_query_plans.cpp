@@ -2,6 +2,7 @@
 #include "checkout/checkout_sql.h"
 #include "checkout/sales_list_sql.h"
 #include "data/talvo_objects.h"
+#include "printing/receipt_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
@@ -13,6 +14,10 @@
 class TestQueryPlans : public QObject
 {
     Q_OBJECT
+
+    // A ticket's sales by their number, then their lines by key.
+    static constexpr const char *receiptPlan = "JOIN (VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_NUM_GLOBAL), "
+                                               "ARTICLE_VENT_COMPTOIR INDEX (IX_ARTICLE_CLE_VENTE))";
 
 private slots:
     void statementsUseTheIndexes_data()
@@ -26,6 +31,10 @@ private slots:
         QTest::newRow("largest ticket") << CheckoutSql::MAX_V << "ORDER IX_VENTE_NUM_GLOBAL";
         QTest::newRow("still open") << CheckoutSql::openSaleCount << "IX_VENTE_DATE_N_VENT";
         QTest::newRow("validation") << CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE << "IX_VENTE_DATE_N_VENT";
+        // The index statistics of a database made by "talvo-db create" stay
+        // those of its empty tables: the plans must not depend on them.
+        QTest::newRow("receipt") << ReceiptSql::Ticet << receiptPlan;
+        QTest::newRow("sales list: receipt") << ReceiptSql::salesListTicet << receiptPlan;
         QTest::newRow("sales list: period") << SalesListSql::period << "IX_VENTE_JOUR";
         QTest::newRow("sales list: barcode") << SalesListSql::byBarcode << "IX_VENTE_CODE_BRRE";
         QTest::newRow("sales list: number") << SalesListSql::byNumber << "IX_VENTE_NUMERO_LISTE";

@@ -5,6 +5,7 @@
 #include "printing/choix_etat_impriment.h"
 #include "printing/printer_assignments.h"
 #include "printing/receipt.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
@@ -28,16 +29,13 @@ class TestPrinting : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir cups;
-    QProcess scheduler;
+    PrivateCups cups;
     QTcpServer printerPort;
 
     void lpadmin(const QStringList &arguments)
     {
-        QProcess admin;
-        admin.start("lpadmin", arguments);
-        QVERIFY(admin.waitForFinished());
-        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+        const QString failure = cups.lpadmin(arguments);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     static PreparedReport sampleReceipt() { return prepareReport(builtInReceiptLayout(), {}); }
@@ -71,40 +69,13 @@ private slots:
     {
         MessageBoxes::recordInsteadOfShowing();
         QVERIFY(printerPort.listen(QHostAddress::LocalHost));
-        const QString dir = cups.path();
-        QFile::setPermissions(dir, QFileDevice::Permissions(0x7777));
-        for (const char *sub : { "spool", "cache", "state", "tmp", "log" }) {
-            QDir(dir).mkdir(sub);
-            QFile::setPermissions(dir + "/" + sub, QFileDevice::Permissions(0x7777));
-        }
-        QFile conf(dir + "/cupsd.conf");
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("Listen %1/cups.sock\nLogLevel warn\n<Location />\n  Order allow,deny\n  Allow all\n"
-                                  "</Location>\n")
-                       .arg(dir)
-                       .toUtf8());
-        conf.close();
-        QFile files(dir + "/cups-files.conf");
-        QVERIFY(files.open(QIODevice::WriteOnly));
-        files.write(QStringLiteral("FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir "
-                                   "%1/state\nTempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                                   "PageLog %1/log/page_log\nUser lp\nGroup lp\nSystemGroup root\n")
-                        .arg(dir)
-                        .toUtf8());
-        files.close();
-        qputenv("CUPS_SERVER", (dir + "/cups.sock").toUtf8());
-        scheduler.start("/usr/sbin/cupsd", { "-f", "-c", dir + "/cupsd.conf", "-s", dir + "/cups-files.conf" });
-        QVERIFY(scheduler.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir + "/cups.sock"), 10000);
+        const QString failure = cups.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         lpadmin({ "-p", "ticket", "-E", "-v", QStringLiteral("socket://127.0.0.1:%1").arg(printerPort.serverPort()),
             "-m", "raw" });
     }
 
-    void cleanupTestCase()
-    {
-        scheduler.terminate();
-        scheduler.waitForFinished();
-    }
+    void cleanupTestCase() { cups.stop(); }
 
     void cleanup() { MessageBoxes::takeRecorded(); }
 
@@ -281,8 +252,7 @@ private slots:
     // With the scheduler stopped there is no printer: a message, no hang.
     void noPrinterIsSaid()
     {
-        scheduler.terminate();
-        QVERIFY(scheduler.waitForFinished());
+        cups.stop();
         try {
             printReport(sampleReceipt(), QString());
             QFAIL("printed");
