@@ -2,11 +2,11 @@
 # The checkout benchmark: builds databases of 10 000 and 1 000 000 counter sales
 # (five lines each) with talvo-db, then times the scan path, the sale-number
 # path and a five-sale validation, embedded and through the local Firebird
-# server, with our indexes and without them; then the sales list's readings,
+# server, with our indexes (and without them, at the smallest size); then the sales list's readings,
 # with our indexes; then the cash journal and the collections (cash movements
 # are added to the seeded database, two a day over a year, when it has none);
 # then 1 to 16 stations validating at once through the server; then scan to
-# screen through the real main window. Prints five tables. As root; the
+# screen and F5 to receipt through the real main window. Prints five tables. As root; the
 # server must be running with the password of /etc/talvo/TALVO.key (scripts/test.sh does both).
 #   bench/run.sh [SIZES...]     default: 10000 1000000
 set -euo pipefail
@@ -38,7 +38,11 @@ for size in "${sizes[@]}"; do
         build/bin/talvo-db seed "$seeded" --sales "$size" >&2
         chown firebird:firebird "$seeded"
     fi
-    for schema in indexed plain; do
+    # Without our indexes only at the smallest size: every statement reads the
+    # whole table then, and at a million sales that takes the best part of an hour.
+    schemas=(indexed)
+    [ "$size" = "${sizes[0]}" ] && schemas=(indexed plain)
+    for schema in "${schemas[@]}"; do
         # A fresh copy for each run: validations use up open sales.
         for mode in embedded server; do
             copy=$data/run-$size-$schema.fdb
