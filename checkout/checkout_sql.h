@@ -9,8 +9,11 @@ namespace CheckoutSql {
 // The open counter sales (VALIDE NULL or "False") carrying a sale barcode, or a sale number.
 inline const QString byBarcode = QStringLiteral(
     "Select * from VENT_COMTPOI_CODEBARRE Where (VALIDE is  null or VALIDE ='False') and (CODE_BRRE=:T)");
-inline const QString byNumber
-    = QStringLiteral("Select * from VENT_COMTPOI_CODEBARRE Where (VALIDE is  null or VALIDE ='False') and (N_VENT=:T)");
+// The open condition and the number, written as the expression of the index
+// IX_VENTE_NUMERO_OUVERT (data/talvo_objects.sql), so that it reads only the
+// open sales of that number.
+inline const QString byNumber = QStringLiteral(
+    "Select * from VENT_COMTPOI_CODEBARRE Where (IIF(VALIDE IS NULL OR VALIDE = 'False', N_VENT, NULL)=:T)");
 
 // The lines of one counter sale.
 inline const QString Mordif_bon = QStringLiteral(

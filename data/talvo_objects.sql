@@ -10,12 +10,25 @@
 -- INDEX IX_VENTE_CODE_BRRE
 CREATE INDEX IX_VENTE_CODE_BRRE ON VENT_COMTPOI_CODEBARRE (CODE_BRRE);
 
-/* The open sales of a number: "(VALIDE is null or VALIDE='False') and (N_VENT=:T)"
-   reads two short ranges of this index, however many days share the number.
-   No index starts with N_VENT alone: the optimizer would take it instead, and
-   read every day's sale of that number. */
--- INDEX IX_VENTE_OUVERTE_N_VENT
-CREATE INDEX IX_VENTE_OUVERTE_N_VENT ON VENT_COMTPOI_CODEBARRE (VALIDE, N_VENT);
+/* The open sales of a number: the number of an open sale (VALIDE NULL or
+   "False"), NULL once validated. The sale-number lookup reads one short range,
+   however many days share the number. A validation moves its sales' entries
+   together, among the NULL ones in the order of the rows, where an index on
+   (VALIDE, N_VENT) took one page per sale (each number's validated sales of
+   every day), each written at the commit. It replaces that index, which the
+   second statement drops where an earlier TALVO made it. No index starts with
+   N_VENT alone: the optimizer would take it for the validation, and read every
+   day's sale of that number. */
+-- INDEX IX_VENTE_NUMERO_OUVERT
+CREATE INDEX IX_VENTE_NUMERO_OUVERT ON VENT_COMTPOI_CODEBARRE
+    COMPUTED BY (IIF(VALIDE IS NULL OR VALIDE = 'False', N_VENT, NULL));
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_VENTE_OUVERTE_N_VENT')) THEN
+    EXECUTE STATEMENT 'DROP INDEX IX_VENTE_OUVERTE_N_VENT';
+END^
+SET TERM ; ^
 
 /* Validation and un-validation find a sale by its date-time and number. */
 -- INDEX IX_VENTE_DATE_N_VENT

@@ -25,8 +25,7 @@ private slots:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("index");
         QTest::newRow("scan") << CheckoutSql::byBarcode << "IX_VENTE_CODE_BRRE";
-        QTest::newRow("sale number") << CheckoutSql::byNumber
-                                     << "INDEX (IX_VENTE_OUVERTE_N_VENT, IX_VENTE_OUVERTE_N_VENT)";
+        QTest::newRow("sale number") << CheckoutSql::byNumber << "INDEX (IX_VENTE_NUMERO_OUVERT)";
         QTest::newRow("lines") << CheckoutSql::Mordif_bon << "IX_ARTICLE_VENTE";
         QTest::newRow("largest ticket") << CheckoutSql::MAX_V << "ORDER IX_VENTE_NUM_GLOBAL";
         QTest::newRow("still open") << CheckoutSql::openSaleCount << "IX_VENTE_DATE_N_VENT";
