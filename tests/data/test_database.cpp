@@ -133,6 +133,9 @@ private slots:
         TestDatabase::addCounterSale(1, 1, "2000000000015", 10, QDateTime(QDate(2026, 1, 5), QTime(9, 0)), "True");
         db.execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 41");
         TestDatabase::addCounterSale(2, 2, "2000000000022", 20, QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
+        // The index an earlier TALVO made for the open sales' numbers, which
+        // the upgrade replaces.
+        db.define("CREATE INDEX IX_VENTE_OUVERTE_N_VENT ON VENT_COMTPOI_CODEBARRE (VALIDE, N_VENT)");
 
         const QStringList missing = missingTalvoObjects();
         QCOMPARE(missing.size(), talvoObjects().size());
@@ -150,6 +153,10 @@ private slots:
         requireTalvoObjects();
         QCOMPARE(TestDatabase::scalar("select VALIDATIONS from TALVO_NUMEROTATION where CLE = 1").toInt(), 41);
         QCOMPARE(TestDatabase::scalar("select count(*) from ARTICLE_VENT_COMPTOIR").toInt(), 4);
+        QCOMPARE(TestDatabase::scalar("select count(*) from RDB$INDICES where RDB$INDEX_NAME = "
+                                      "'IX_VENTE_OUVERTE_N_VENT'")
+                     .toInt(),
+            0);
 
         Basket basket;
         basket.add(db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(), "2000000000022");
