@@ -123,7 +123,13 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
             if (!queueing())
                 return validateOnce(sales, discount, paid, userKey);
             int number = 0;
+            QElapsedTimer inQueue;
+            inQueue.start();
             Database::second().holdWhile(CheckoutSql::joinQueue, [&] {
+                // Others were ahead (a validation takes 2 ms or more): the
+                // stations are still busy, this one stays in the queue.
+                if (inQueue.elapsed() >= 2)
+                    lastConflict().start();
                 for (;;) {
                     try {
                         number = validateOnce(sales, discount, paid, userKey);
