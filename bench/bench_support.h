@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QStringList>
 #include <algorithm>
 
 // What the benchmarks share: timing a piece of work over many runs, and the
@@ -34,6 +35,16 @@ template<typename Work> Figures timeRuns(int runs, Work work)
         times.append(clock.nsecsElapsed() / 1e6);
     }
     return figures(times);
+}
+
+// One row of a benchmark's table: the label, each figure's median and 99th
+// percentile in milliseconds, then the other cells given.
+inline QString tableRow(const QString &label, const QList<Figures> &columns, const QStringList &others = {})
+{
+    QStringList cells { label };
+    for (const Figures &column : columns)
+        cells << QString::number(column.median, 'f', 2) << QString::number(column.p99, 'f', 2);
+    return QStringLiteral("| %1 |\n").arg((cells + others).join(QStringLiteral(" | ")));
 }
 
 inline Database &openBenchDatabase(const QString &name)

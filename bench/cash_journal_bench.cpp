@@ -47,17 +47,8 @@ int main(int argc, char *argv[])
         const Figures dayCollections = timeRuns(200, [&](int) { readCollections(today, today); });
         const Figures yearJournal = timeRuns(20, [&](int) { readCashJournal(yearAgo, today); });
         const Figures yearCollections = timeRuns(20, [&](int) { readCollections(yearAgo, today); });
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
-                   .arg(args[2])
-                   .arg(dayJournal.median, 0, 'f', 2)
-                   .arg(dayJournal.p99, 0, 'f', 2)
-                   .arg(dayCollections.median, 0, 'f', 2)
-                   .arg(dayCollections.p99, 0, 'f', 2)
-                   .arg(yearJournal.median, 0, 'f', 1)
-                   .arg(yearJournal.p99, 0, 'f', 1)
-                   .arg(yearCollections.median, 0, 'f', 1)
-                   .arg(yearCollections.p99, 0, 'f', 1)
-                   .arg(readCashJournal(yearAgo, today).sales);
+        out << tableRow(args[2], { dayJournal, dayCollections, yearJournal, yearCollections },
+            { QString::number(readCashJournal(yearAgo, today).sales) });
     } catch (const AppError &error) {
         QTextStream(stderr) << error.message() << "\n";
         return 1;

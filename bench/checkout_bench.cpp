@@ -61,14 +61,7 @@ int main(int argc, char *argv[])
                 basket.add(pool.at(run * 5 + i), pool.at(run * 5 + i).value("CODE_BRRE").toString());
             validateBasket(basket.rows(), 0, basket.total(), QStringLiteral("1"));
         });
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
-                   .arg(args[2])
-                   .arg(scan.median, 0, 'f', 2)
-                   .arg(scan.p99, 0, 'f', 2)
-                   .arg(number.median, 0, 'f', 2)
-                   .arg(number.p99, 0, 'f', 2)
-                   .arg(validation.median, 0, 'f', 2)
-                   .arg(validation.p99, 0, 'f', 2);
+        out << tableRow(args[2], { scan, number, validation });
     } catch (const AppError &error) {
         QTextStream(stderr) << error.message() << "\n";
         return 1;

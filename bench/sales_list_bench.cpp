@@ -42,17 +42,7 @@ int main(int argc, char *argv[])
             throw AppError("no counter sale today");
         const Figures lines
             = timeRuns(runs, [&](int) { salesListLines(todays.at(random.bounded(int(todays.size())))); });
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
-                   .arg(args[2])
-                   .arg(period.median, 0, 'f', 2)
-                   .arg(period.p99, 0, 'f', 2)
-                   .arg(barcode.median, 0, 'f', 2)
-                   .arg(barcode.p99, 0, 'f', 2)
-                   .arg(number.median, 0, 'f', 2)
-                   .arg(number.p99, 0, 'f', 2)
-                   .arg(lines.median, 0, 'f', 2)
-                   .arg(lines.p99, 0, 'f', 2)
-                   .arg(todays.size());
+        out << tableRow(args[2], { period, barcode, number, lines }, { QString::number(todays.size()) });
     } catch (const AppError &error) {
         QTextStream(stderr) << error.message() << "\n";
         return 1;

@@ -135,12 +135,7 @@ int main(int argc, char *argv[])
                                .arg(jobsHandedOver() - jobsBefore)
                                .arg(validations));
         const Figures validation = figures(times.mid(5));
-        QTextStream(stdout) << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
-                                   .arg(args[2])
-                                   .arg(scan.median, 0, 'f', 2)
-                                   .arg(scan.p99, 0, 'f', 2)
-                                   .arg(validation.median, 0, 'f', 2)
-                                   .arg(validation.p99, 0, 'f', 2);
+        QTextStream(stdout) << tableRow(args[2], { scan, validation });
     } catch (const AppError &error) {
         QTextStream(stderr) << error.message() << "\n";
         return 1;
