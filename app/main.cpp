@@ -65,17 +65,27 @@ int main(int argc, char *argv[])
     qCInfo(talvoEvents).noquote() << "TALVO" << TALVO_VERSION << "started in" << QDir::currentPath();
     auto *window = new TFliste_vent_comptoir_codebarre;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->FormCreate({});
-    // A shutdown, a logout or Ctrl+C ends the program as its own "Quitter" does,
-    // without the question; the database connection is closed on the way out.
-    SignalEnding::install([window](int signal) {
-        qCInfo(talvoEvents) << "TALVO ending on signal" << signal;
-        window->endProgram();
-    });
     // However the program ends (Qt calls exit() itself when the display goes
     // away), the connection is closed before the database client's own exit
-    // handlers run, so that its shutdown finds no attachment left.
+    // handlers run, so that its shutdown finds no attachment left. (The
+    // connection object is made first, so that it outlives this handler.)
+    Database::instance();
     std::atexit([] { Database::instance().close(); });
+    // A shutdown, a logout or Ctrl+C ends the program as its own "Quitter" does,
+    // without the question; the database connection is closed on the way out.
+    // During start-up (a message may be up: the database cannot be opened, …)
+    // nothing is under way yet: the program ends there and then.
+    bool started = false;
+    SignalEnding::install([window, &started](int signal) {
+        qCInfo(talvoEvents) << "TALVO ending on signal" << signal;
+        if (!started) {
+            qCInfo(talvoEvents) << "TALVO ended";
+            std::exit(0);
+        }
+        window->endProgram();
+    });
+    window->FormCreate({});
+    started = true;
     window->showAtStart();
     const QPointer<TFliste_vent_comptoir_codebarre> stillThere(window);
     const int status = app.exec();

@@ -16,24 +16,30 @@ private slots:
     void signalsEndTheProgram_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::addColumn<bool>("duringStartUpMessage");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        QTest::newRow("SIGTERM, a start-up message up") << int(SIGTERM) << true;
     }
 
     // Sent once the database is open (the client library then has its own
-    // handlers on SIGINT and SIGTERM): the program ends within 2 seconds,
+    // handlers on SIGINT and SIGTERM), or while start-up says in a message
+    // that the database cannot be opened: the program ends within 2 seconds,
     // with status 0.
     void signalsEndTheProgram()
     {
         QFETCH(int, signal);
+        QFETCH(bool, duringStartUpMessage);
         TestDatabase test;
         Database::instance().close(); // the embedded engine serves one process per file
         QTemporaryDir folder;
         QFile settings(folder.filePath("Ch.txt"));
         QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("TALVO\nCaisse 1\n\n" + test.path().toUtf8() + "\n");
+        const QString database = duringStartUpMessage ? folder.filePath("missing.fdb") : test.path();
+        settings.write("TALVO\nCaisse 1\n\n" + database.toUtf8() + "\n");
         settings.close();
+        const QByteArray awaited = duringStartUpMessage ? "message:" : "opened";
 
         QProcess talvo;
         talvo.setWorkingDirectory(folder.path());
@@ -43,12 +49,12 @@ private slots:
         QByteArray said;
         QElapsedTimer clock;
         clock.start();
-        while (!said.contains("opened") && clock.elapsed() < 30000) {
+        while (!said.contains(awaited) && clock.elapsed() < 30000) {
             talvo.waitForReadyRead(200);
             said += talvo.readAll();
         }
-        QVERIFY2(said.contains("opened"), said.constData());
-        QTest::qWait(300); // the login window up
+        QVERIFY2(said.contains(awaited), said.constData());
+        QTest::qWait(300); // the login window, or the message, up
 
         ::kill(pid_t(talvo.processId()), signal);
         clock.restart();
