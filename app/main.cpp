@@ -1,9 +1,9 @@
-#include "app/UFliste_vent_comptoir_codebarre.h"
-#include "data/database.h"
-#include "platform/error_report.h"
+#include "core/data/database.h"
+#include "gui/main/UFliste_vent_comptoir_codebarre.h"
+#include "gui/widgets/error_report.h"
 
-#include "platform/event_log.h"
-#include "platform/signal_ending.h"
+#include "core/base/event_log.h"
+#include "core/base/signal_ending.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/database.h"
-#include "data/database_password.h"
+#include "core/data/database.h"
+#include "core/data/database_password.h"
 
 #include <QElapsedTimer>
 #include <QList>

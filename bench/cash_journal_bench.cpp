@@ -7,8 +7,8 @@
 // of the journal and the collections for today, then for the last year.
 
 #include "bench/bench_support.h"
-#include "cash/cash_journal.h"
-#include "cash/cash_movements.h"
+#include "core/cash/cash_journal.h"
+#include "core/cash/cash_movements.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -5,9 +5,9 @@
 // the scan path, the sale-number path and the validation of a five-sale basket.
 
 #include "bench/bench_support.h"
-#include "checkout/basket.h"
-#include "checkout/sale_lookup.h"
-#include "checkout/validation.h"
+#include "core/checkout/basket.h"
+#include "core/checkout/sale_lookup.h"
+#include "core/checkout/validation.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

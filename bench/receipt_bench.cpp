@@ -2,8 +2,8 @@
 // lines) to PDF, through the program's own report engine:
 //   receipt-bench [RUNS]
 
-#include "platform/report/report_output.h"
-#include "printing/receipt.h"
+#include "core/receipt/receipt.h"
+#include "gui/report/report_output.h"
 
 #include <QApplication>
 #include <QDateTime>

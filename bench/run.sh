@@ -30,7 +30,7 @@ echo "| database | scan median | scan p99 | number median | number p99 | validat
 echo "|---|---|---|---|---|---|---|"
 # Seeded once per size and schema: a changed schema, or a change of what TALVO
 # adds to it, seeds anew.
-schema_id=$(cat data/schema.sql data/talvo_objects.sql | md5sum | cut -c1-8)
+schema_id=$(cat core/data/schema.sql core/data/talvo_objects.sql | md5sum | cut -c1-8)
 for size in "${sizes[@]}"; do
     seeded=$data/seeded-$size-$schema_id.fdb
     if [ ! -f "$seeded" ]; then

@@ -6,7 +6,7 @@
 // the lines of the sale in focus.
 
 #include "bench/bench_support.h"
-#include "checkout/sales_list.h"
+#include "core/checkout/sales_list.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -9,7 +9,7 @@
 //   stations-bench --station DATABASE INDEX COUNT SECONDS PACE_MS   (one station)
 
 #include "bench/bench_support.h"
-#include "checkout/validation.h"
+#include "core/checkout/validation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,10 +12,10 @@
 // Prints one line: LABEL, then median and 99th percentile in milliseconds of
 // each.
 
-#include "app/UFliste_vent_comptoir_codebarre.h"
 #include "bench/bench_support.h"
+#include "gui/main/UFliste_vent_comptoir_codebarre.h"
+#include "gui/users/password.h"
 #include "tests/support/private_cups.h"
-#include "users/password.h"
 
 #include <QApplication>
 #include <QCheckBox>

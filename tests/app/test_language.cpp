@@ -1,13 +1,13 @@
-#include "checkout/checkout.h"
-#include "checkout/clacul_comptoir.h"
-#include "platform/error_report.h"
-#include "platform/message_box.h"
-#include "platform/translator.h"
+#include "core/checkout/checkout.h"
+#include "gui/checkout/clacul_comptoir.h"
+#include "gui/users/GestionUtils.h"
+#include "gui/users/password.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
 #include "tests/support/running_station.h"
 #include "tools/talvo-db/demo_seed.h"
-#include "users/GestionUtils.h"
-#include "users/password.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
-#include "app/SplashScreen.h"
-#include "app/UFliste_vent_comptoir_codebarre.h"
-#include "checkout/UListe_vente_codebarre_enattent.h"
-#include "platform/data_grid.h"
-#include "platform/message_box.h"
-#include "platform/translator.h"
+#include "gui/checkout/UListe_vente_codebarre_enattent.h"
+#include "gui/main/SplashScreen.h"
+#include "gui/main/UFliste_vent_comptoir_codebarre.h"
+#include "gui/users/password.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
 #include "tests/support/running_station.h"
 #include "tools/talvo-db/demo_seed.h"
-#include "users/password.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "cash/cash_journal.h"
-#include "cash/cash_movements.h"
-#include "checkout/validation.h"
+#include "core/cash/cash_journal.h"
+#include "core/cash/cash_movements.h"
+#include "core/checkout/validation.h"
 #include "tests/support/test_database.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "platform/data_grid.h"
-#include "platform/message_box.h"
-#include "platform/money_box.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/money_box.h"
 #include "tests/support/running_station.h"
 
 #include <QCheckBox>

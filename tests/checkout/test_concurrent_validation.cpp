@@ -1,4 +1,4 @@
-#include "data/database_password.h"
+#include "core/data/database_password.h"
 #include "tests/support/test_database.h"
 
 #include <QCoreApplication>

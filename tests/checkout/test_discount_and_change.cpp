@@ -1,7 +1,7 @@
-#include "checkout/clacul_comptoir.h"
-#include "checkout/uF_remise_comptoir_codebarre.h"
-#include "platform/message_box.h"
-#include "platform/money_box.h"
+#include "gui/checkout/clacul_comptoir.h"
+#include "gui/checkout/uF_remise_comptoir_codebarre.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/money_box.h"
 #include "tests/support/modal.h"
 #include "tests/support/running_station.h"
 

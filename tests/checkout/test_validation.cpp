@@ -1,6 +1,6 @@
-#include "checkout/checkout.h"
-#include "checkout/validation.h"
-#include "data/session.h"
+#include "core/checkout/checkout.h"
+#include "core/checkout/validation.h"
+#include "core/data/session.h"
 #include "tests/support/test_database.h"
 
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // concurrency test: validation_worker DATABASE USER_KEY VALIDATIONS SEED.
 // Prints a line per validation: "OK number key,key,... milliseconds" or "REFUSED".
 
-#include "checkout/validation.h"
-#include "data/database.h"
-#include "data/database_password.h"
+#include "core/checkout/validation.h"
+#include "core/data/database.h"
+#include "core/data/database_password.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

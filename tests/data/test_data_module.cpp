@@ -1,4 +1,4 @@
-#include "data/Base_stock.h"
+#include "core/data/Base_stock.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>

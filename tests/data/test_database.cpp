@@ -1,9 +1,9 @@
 #include "tests/support/test_database.h"
-#include "checkout/validation.h"
-#include "data/database_creation.h"
-#include "data/option_store.h"
-#include "data/talvo_objects.h"
-#include "users/login_check.h"
+#include "core/checkout/validation.h"
+#include "core/data/database_creation.h"
+#include "core/data/option_store.h"
+#include "core/data/talvo_objects.h"
+#include "core/users/login_check.h"
 
 #include <QDateTime>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "cash/cash_sql.h"
-#include "checkout/checkout_sql.h"
-#include "checkout/sales_list_sql.h"
-#include "data/talvo_objects.h"
-#include "printing/receipt_sql.h"
+#include "core/cash/cash_sql.h"
+#include "core/checkout/checkout_sql.h"
+#include "core/checkout/sales_list_sql.h"
+#include "core/data/talvo_objects.h"
+#include "core/receipt/receipt_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>

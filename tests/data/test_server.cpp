@@ -1,5 +1,5 @@
-#include "checkout/validation.h"
-#include "data/database_password.h"
+#include "core/checkout/validation.h"
+#include "core/data/database_password.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>

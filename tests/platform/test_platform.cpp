@@ -1,10 +1,10 @@
-#include "app/local_address.h"
-#include "platform/app_title.h"
-#include "platform/disk_serial.h"
-#include "platform/display_format.h"
-#include "platform/ean13.h"
-#include "platform/error_report.h"
-#include "platform/text_lines.h"
+#include "core/base/app_title.h"
+#include "core/base/disk_serial.h"
+#include "core/base/display_format.h"
+#include "core/base/ean13.h"
+#include "core/base/text_lines.h"
+#include "gui/main/local_address.h"
+#include "gui/widgets/error_report.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/data_grid.h"
-#include "platform/money_box.h"
-#include "platform/upper_case_validator.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/money_box.h"
+#include "gui/widgets/upper_case_validator.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "platform/message_box.h"
-#include "platform/report/report_designer.h"
-#include "platform/report/report_preview.h"
-#include "printing/receipt.h"
+#include "core/receipt/receipt.h"
+#include "gui/report/report_designer.h"
+#include "gui/report/report_preview.h"
+#include "gui/widgets/message_box.h"
 #include "tests/support/modal.h"
 #include "tests/support/running_station.h"
 

@@ -1,10 +1,10 @@
-#include "cash/U_Caisse_Total.h"
-#include "data/session.h"
-#include "platform/message_box.h"
-#include "platform/report/report_output.h"
-#include "printing/choix_etat_impriment.h"
-#include "printing/printer_assignments.h"
-#include "printing/receipt.h"
+#include "core/data/session.h"
+#include "core/receipt/printer_assignments.h"
+#include "core/receipt/receipt.h"
+#include "gui/cash/U_Caisse_Total.h"
+#include "gui/printing/choix_etat_impriment.h"
+#include "gui/report/report_output.h"
+#include "gui/widgets/message_box.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/test_database.h"
 
@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <cups/cups.h>
 
-#include "platform/data_grid.h"
+#include "gui/widgets/data_grid.h"
 
 // Printing through a private CUPS whose one queue, "ticket", sends each job
 // raw to a socket of this test; and the window that binds reports to printers.

@@ -1,5 +1,5 @@
-#include "platform/report/report_output.h"
-#include "printing/receipt.h"
+#include "core/receipt/receipt.h"
+#include "gui/report/report_output.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>

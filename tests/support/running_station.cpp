@@ -1,6 +1,6 @@
 #include "tests/support/running_station.h"
 
-#include "users/password.h"
+#include "gui/users/password.h"
 
 #include <QApplication>
 #include <QCheckBox>

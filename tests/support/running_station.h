@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/UFliste_vent_comptoir_codebarre.h"
-#include "checkout/checkout.h"
+#include "core/checkout/checkout.h"
+#include "gui/main/UFliste_vent_comptoir_codebarre.h"
 #include "tests/support/test_database.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "tests/support/test_database.h"
 
-#include "data/database_creation.h"
-#include "data/database_password.h"
+#include "core/data/database_creation.h"
+#include "core/data/database_password.h"
 #include "tools/talvo-db/demo_seed.h"
 
 #include <QFile>

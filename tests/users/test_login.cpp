@@ -1,9 +1,9 @@
-#include "data/session.h"
-#include "platform/enter_presses_buttons.h"
-#include "platform/message_box.h"
+#include "core/data/session.h"
+#include "gui/users/password.h"
+#include "gui/widgets/enter_presses_buttons.h"
+#include "gui/widgets/message_box.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/demo_seed.h"
-#include "users/password.h"
 
 #include <QComboBox>
 #include <QLineEdit>

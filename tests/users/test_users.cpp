@@ -1,11 +1,11 @@
-#include "data/session.h"
-#include "platform/data_grid.h"
-#include "platform/message_box.h"
+#include "core/data/session.h"
+#include "core/users/login_check.h"
+#include "gui/users/GestionUtils.h"
+#include "gui/users/saisie_utilisateur.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
 #include "tests/support/modal.h"
 #include "tests/support/test_database.h"
-#include "users/GestionUtils.h"
-#include "users/login_check.h"
-#include "users/saisie_utilisateur.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>

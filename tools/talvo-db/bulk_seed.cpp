@@ -1,6 +1,6 @@
 #include "tools/talvo-db/bulk_seed.h"
 
-#include "data/database.h"
+#include "core/data/database.h"
 
 #include <QDateTime>
 

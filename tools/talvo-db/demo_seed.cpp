@@ -1,7 +1,7 @@
 #include "tools/talvo-db/demo_seed.h"
 
-#include "data/database.h"
-#include "platform/ean13.h"
+#include "core/base/ean13.h"
+#include "core/data/database.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

@@ -7,11 +7,11 @@
 //                                         standard input, kept in /etc/talvo/TALVO.key
 //   talvo-db receipt-layout FILE          writes the receipt layout the program carries, to edit
 
-#include "data/database.h"
-#include "data/database_creation.h"
-#include "data/database_password.h"
-#include "data/talvo_objects.h"
-#include "printing/receipt.h"
+#include "core/data/database.h"
+#include "core/data/database_creation.h"
+#include "core/data/database_password.h"
+#include "core/data/talvo_objects.h"
+#include "core/receipt/receipt.h"
 #include "tools/talvo-db/bulk_seed.h"
 #include "tools/talvo-db/demo_seed.h"
 

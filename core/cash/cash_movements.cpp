@@ -1,0 +1,61 @@
+#include "core/cash/cash_movements.h"
+
+#include "core/cash/cash_sql.h"
+#include "core/data/money_column.h"
+
+const CashMovementTable &CashMovementTable::feedings()
+{
+    static const CashMovementTable table { CashSql::stat_alimontation, CashSql::stat_alimontationPeriod,
+        CashSql::ALIMONTAT_CASSE, CashSql::deleteAlimontation, QStringLiteral("CLE_ALMIANTATION"),
+        QStringLiteral("DATE_ALIMONTATION"), QStringLiteral("MONTANT_ALIMONTATION") };
+    return table;
+}
+
+const CashMovementTable &CashMovementTable::withdrawals()
+{
+    static const CashMovementTable table { CashSql::stat_retrait, CashSql::stat_retraitPeriod, CashSql::RETRIAE_CASSE,
+        CashSql::deleteRetrait, QStringLiteral("CLE_RETRAIE"), QStringLiteral("DATE_RETRIAE"),
+        QStringLiteral("MONTANT_RETARIAE") };
+    return table;
+}
+
+void CashMovementList::narrowTo(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        throw AppError(QStringLiteral("Saisissez le premier et le dernier jour de la période (« Du » et « Au »)."));
+    m_from = from;
+    m_to = to;
+}
+
+Rows CashMovementList::read() const
+{
+    if (!m_from.isValid())
+        return Database::instance().select(m_table.listSql);
+    return Database::instance().select(m_table.periodSql, { m_from, m_to });
+}
+
+void recordCashMovement(const CashMovementTable &table, const CashMovement &movement)
+{
+    if (!movement.date.isValid())
+        throw AppError(QStringLiteral("Saisissez la date du mouvement : rien n'a été enregistré."));
+    requireStorableAmount(movement.amount, QStringLiteral("Le montant"));
+    if (movement.amount < 0)
+        throw AppError(QStringLiteral("Le montant ne peut pas être négatif : rien n'a été enregistré."));
+    if (movement.observation.size() > observationLength)
+        throw AppError(
+            QStringLiteral("L'observation dépasse %1 caractères : rien n'a été enregistré.").arg(observationLength));
+    // The type is left empty, as the other programs of the system leave it.
+    Database::instance().execute(table.insertSql,
+        { movement.date, movement.amount, movement.observation, movement.userKey,
+            QVariant(QMetaType(QMetaType::QString)), movement.registerKey });
+}
+
+bool deleteCashMovement(const CashMovementTable &table, int key)
+{
+    return Database::instance().execute(table.deleteSql, { key }) > 0;
+}
+
+Rows listCashRegisters()
+{
+    return Database::instance().select(CashSql::LISTE_CAISSE);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/data/database.h"
+
+#include <QDate>
+
+// One of the two tables of cash movements: the money put into a cash register
+// outside sales (feedings) or taken out of it (withdrawals).
+struct CashMovementTable
+{
+    QString listSql; // every movement, by date
+    QString periodSql; // the movements of a period, both days included
+    QString insertSql;
+    QString deleteSql; // by key
+    QString keyField;
+    QString dateField;
+    QString amountField;
+
+    static const CashMovementTable &feedings();
+    static const CashMovementTable &withdrawals();
+};
+
+// What a movement records.
+struct CashMovement
+{
+    QDate date;
+    double amount = 0;
+    QString observation;
+    int userKey = 0; // who put the money in or took it out
+    int registerKey = 0;
+};
+
+// The longest observation its column holds.
+inline constexpr int observationLength = 150;
+
+// The list of a window: every movement, until it is narrowed to a period; the
+// period then stays for every later reading.
+class CashMovementList
+{
+public:
+    explicit CashMovementList(const CashMovementTable &table)
+        : m_table(table)
+    {
+    }
+
+    // Throws AppError when a day is missing (nothing is changed then).
+    void narrowTo(const QDate &from, const QDate &to);
+    Rows read() const; // throws DbError
+
+private:
+    const CashMovementTable &m_table;
+    QDate m_from;
+    QDate m_to;
+};
+
+// Records a movement. A missing date, a negative amount, an amount its column
+// cannot hold or an observation too long is refused with an AppError before
+// anything is written. Throws DbError.
+void recordCashMovement(const CashMovementTable &table, const CashMovement &movement);
+
+// Deletes the movement of that key; false when it no longer exists.
+bool deleteCashMovement(const CashMovementTable &table, int key);
+
+// Every cash register, as the database gives them.
+Rows listCashRegisters();

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/checkout/basket.h"
+#include "core/data/database.h"
+
+#include <QObject>
+#include <memory>
+
+class ValidationThread;
+
+class Session;
+
+// The checkout of the main window: the basket of one customer, the lines of
+// the counter sale in focus, the total, and the one validation path. Widgets
+// show what it holds and call it; it knows none of them.
+class Checkout : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Checkout(Session &session, QObject *parent = nullptr);
+    ~Checkout() override;
+
+    const Basket &basket() const { return m_basket; }
+    double total() const { return m_basket.total(); }
+    // The basket row in focus, -1 when none, and the lines of its counter sale.
+    int focusedRow() const { return m_focusedRow; }
+    const Rows &lines() const { return m_lines; }
+    // The validate button is shown once a lookup found something, and hidden
+    // again by a validation.
+    bool validationOffered() const { return m_validationOffered; }
+
+    enum class Lookup {
+        NotFound,
+        Added, // added, or already in the basket and now in focus
+        AlreadyInBasket, // by number: in focus, nothing else done
+        Ambiguous, // by number: open on several days or stations, nothing done
+    };
+    // The open counter sales carrying a sale barcode (as typed, in capitals).
+    Lookup addByBarcode(const QString &code);
+    // The open counter sale bearing a sale number.
+    Lookup addBySaleNumber(int number);
+
+    // Reads the lines of the counter sale of a basket row (-1: none).
+    void focus(int row);
+    void removeAt(int row);
+    void clear();
+
+    // Validates the whole basket under one new global ticket number, which the
+    // session keeps as the last one, and empties the basket. Returns the number;
+    // an empty basket validates nothing and returns 0. Throws AppError or DbError,
+    // the basket then kept as it was.
+    // It runs on a thread of its own while the window stays alive (its input
+    // held): a validation that waits for another station longer than a moment
+    // says so by waitingForOthers(), and one that waits longer than the bound
+    // is cancelled, nothing written.
+    int validate(double discount, double paid);
+    struct WaitBounds
+    {
+        int sayAfterMs = 400;
+        int cancelAfterMs = 20000;
+    };
+    void setWaitBounds(const WaitBounds &bounds) { m_waitBounds = bounds; }
+
+signals:
+    void basketChanged(); // rows, focus, total, validate button
+    void linesChanged();
+    // A basket was validated under this ticket number, for this amount paid.
+    void validated(int ticketNumber, double paid);
+    // A validation waits for another station (true), or no longer does (false).
+    void waitingForOthers(bool waiting);
+
+private:
+    void show(int focusedRow);
+    int validateOnItsThread(double discount, double paid);
+
+    Session &m_session;
+    Basket m_basket;
+    int m_focusedRow = -1;
+    Rows m_lines;
+    bool m_validationOffered = false;
+    WaitBounds m_waitBounds;
+    std::unique_ptr<ValidationThread> m_validationThread;
+};

@@ -1,0 +1,90 @@
+#include "core/checkout/sales_list.h"
+
+#include "core/base/event_log.h"
+
+#include "core/checkout/sales_list_sql.h"
+#include "core/data/session.h"
+
+namespace {
+const int saleBarcodeLength = 13;
+
+QVariant userKeyOf(const Session &session)
+{
+    return session.isLoggedIn() ? QVariant(session.userKey.toInt()) : QVariant();
+}
+} // namespace
+
+SalesListing::SalesListing(const QString &sql, const QVariantList &params)
+    : m_sql(sql)
+    , m_params(params)
+{
+}
+
+SalesListing SalesListing::period(const QDate &from, const QDate &to)
+{
+    return { SalesListSql::period, { QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)) } };
+}
+
+SalesListing SalesListing::barcode(const QString &code)
+{
+    // The box takes 50 characters and a sale barcode has 13: a longer text is
+    // no barcode, and the server would refuse it as too long.
+    if (code.size() > saleBarcodeLength)
+        return { QString(), {} };
+    return { SalesListSql::byBarcode, { code } };
+}
+
+SalesListing SalesListing::number(int saleNumber)
+{
+    return { SalesListSql::byNumber, { saleNumber } };
+}
+
+Rows SalesListing::read() const
+{
+    if (m_sql.isEmpty())
+        return {};
+    return Database::instance().select(m_sql, m_params);
+}
+
+Rows salesListLines(const QSqlRecord &sale)
+{
+    return Database::instance().select(SalesListSql::Mordif_bon,
+        { sale.value(QStringLiteral("N_VENT")), sale.value(QStringLiteral("DATE_VENTE")),
+            sale.value(QStringLiteral("CODE_BRRE")) });
+}
+
+bool readsAsValidated(const QSqlRecord &sale)
+{
+    const QString valide = sale.value(QStringLiteral("VALIDE")).toString();
+    return !valide.isEmpty() && QStringLiteral("TtYy").contains(valide.front());
+}
+
+void unvalidateSale(int saleKey, const Session &session)
+{
+    Database &db = Database::instance();
+    db.inTransaction(
+        [&] {
+            const Rows sale = db.select(SalesListSql::saleForUnvalidation, { saleKey });
+            if (sale.isEmpty())
+                throw AppError(QStringLiteral("Cette vente n'existe plus dans la base : rien n'a été dévalidé."));
+            const QSqlRecord &old = sale.first();
+            db.execute(SalesListSql::DEVALIDE_VENT_COMTPO, { saleKey });
+            db.execute(SalesListSql::traceUnvalidation,
+                { session.stationIdentifier, userKeyOf(session), saleKey, old.value(QStringLiteral("N_VENT")),
+                    old.value(QStringLiteral("NUM_GLOBAL")), old.value(QStringLiteral("REMIS")),
+                    old.value(QStringLiteral("VERSMENT")) });
+            qCInfo(talvoEvents).noquote()
+                << QStringLiteral("un-validation: sale %1 (key %2) of ticket %3, cashier %4 (%5), station %6")
+                       .arg(old.value(QStringLiteral("N_VENT")).toString(), QString::number(saleKey),
+                           old.value(QStringLiteral("NUM_GLOBAL")).toString(), session.userKey, session.userName,
+                           session.stationIdentifier);
+        });
+}
+
+void recordTicketShown(int ticketNumber, const Session &session)
+{
+    Database::instance().execute(
+        SalesListSql::traceTicketShown, { session.stationIdentifier, userKeyOf(session), ticketNumber });
+    qCInfo(talvoEvents).noquote() << QStringLiteral("ticket %1 shown again, cashier %2 (%3)")
+                                         .arg(QString::number(ticketNumber), session.userKey, session.userName);
+}

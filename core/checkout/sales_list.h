@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/data/database.h"
+
+#include <QDate>
+
+class Session;
+
+// What the sales list shows: the counter sales of a period (both days
+// included, whatever their state), of one sale barcode, or of one sale number
+// (every day). Read again as it stands after an un-validation.
+class SalesListing
+{
+public:
+    static SalesListing period(const QDate &from, const QDate &to);
+    static SalesListing barcode(const QString &code);
+    static SalesListing number(int saleNumber);
+
+    Rows read() const; // throws DbError
+
+private:
+    SalesListing(const QString &sql, const QVariantList &params);
+    QString m_sql;
+    QVariantList m_params;
+};
+
+// The lines of a counter sale of the list, by its number, date-time and barcode.
+Rows salesListLines(const QSqlRecord &sale);
+
+// A counter sale of the list is validated when its VALIDE begins with T or Y.
+bool readsAsValidated(const QSqlRecord &sale);
+
+// Puts one counter sale, by its key, back among the open ones (no discount, no
+// amount paid; its ticket number and validating user stay), and keeps a trace
+// of it with what it erased, in one transaction. Throws AppError when the sale
+// is no longer in the database, or DbError.
+void unvalidateSale(int saleKey, const Session &session);
+
+// Keeps a trace of a ticket shown again. Throws DbError.
+void recordTicketShown(int ticketNumber, const Session &session);

@@ -1,0 +1,155 @@
+#include "core/checkout/validation.h"
+
+#include "core/checkout/checkout_sql.h"
+#include "core/data/database.h"
+#include "core/data/money_column.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// The basket's sales as the validation procedure reads them.
+QString saleList(const QList<BasketRow> &rows)
+{
+    QString list;
+    for (const BasketRow &row : rows)
+        list += QStringLiteral("%1@%2;")
+                    .arg(row.N_vent)
+                    .arg(row.Date_Vente.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    return list;
+}
+
+int validateOnce(const QString &sales, double discount, double paid, const QString &userKey)
+{
+    bool isKey = false;
+    const int key = userKey.toInt(&isKey);
+    Database &db = Database::instance();
+    int number = 0;
+    db.inTransaction([&] {
+        const QSqlRecord outcome
+            = db.select(CheckoutSql::validation, { sales, discount, paid, isKey ? QVariant(key) : QVariant() }).first();
+        number = outcome.value(QStringLiteral("NUM")).toInt();
+        if (number < 0)
+            throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
+                                          "la numérotation des tickets est impossible."));
+        const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
+        if (!closedText.isEmpty()) {
+            QList<int> closed;
+            for (const QString &saleNumber : closedText.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                closed.append(saleNumber.toInt());
+            throw SalesNoLongerOpen(closed);
+        }
+        // Exactly the open counter sales found change, or nothing does.
+        const int open = outcome.value(QStringLiteral("OUVERTES")).toInt();
+        const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
+        if (changed != open)
+            throw AppError(QStringLiteral("Validation refusée : %1 vente(s) auraient été modifiées au lieu de %2 "
+                                          "(ventes du même numéro et de la même seconde) ; rien n'a été "
+                                          "enregistré.")
+                               .arg(changed)
+                               .arg(open));
+    });
+    return number;
+}
+
+// When this thread's validations last met another station's.
+QElapsedTimer &lastConflict()
+{
+    thread_local QElapsedTimer clock;
+    return clock;
+}
+
+// Queue for the turn while the other stations have been busy these last seconds.
+bool queueing()
+{
+    return lastConflict().isValid() && lastConflict().elapsed() < 5000;
+}
+
+} // namespace
+
+namespace {
+QString noLongerOpenMessage(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts.append(QString::number(number));
+    const QString which = numbers.size() == 1
+        ? QStringLiteral("la vente n° %1 n'est plus en attente").arg(texts.first())
+        : QStringLiteral("les ventes n° %1 ne sont plus en attente").arg(texts.join(QStringLiteral(", ")));
+    return QStringLiteral("Validation refusée : %1 (validée entre-temps à un autre poste). Retirez-la du panier, "
+                          "puis validez de nouveau ; rien n'a été enregistré.")
+        .arg(which);
+}
+} // namespace
+
+SalesNoLongerOpen::SalesNoLongerOpen(const QList<int> &numbers)
+    : AppError(noLongerOpenMessage(numbers))
+    , saleNumbers(numbers)
+{
+}
+
+int largestTicketNumber()
+{
+    return Database::instance().select(CheckoutSql::MAX_V).first().value(0).toInt(); // NULL reads as 0
+}
+
+int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey, int attempts)
+{
+    if (rows.isEmpty())
+        return 0;
+    requireStorableAmount(discount, QStringLiteral("La remise"));
+    requireStorableAmount(paid, QStringLiteral("Le montant versé"));
+    const QString sales = saleList(rows);
+    if (sales.size() > 8000)
+        throw AppError(QStringLiteral("Validation refusée : le panier compte trop de ventes (%1) pour une seule "
+                                      "validation ; rien n'a été enregistré.")
+                           .arg(rows.size()));
+    // A validation waiting for another station's turn gets an update conflict
+    // when that one commits; it then starts again and reads the new largest
+    // number. A station that met one lately first queues for the turn, and
+    // starts again there without losing its place.
+    int attempt = 0;
+    const auto afterConflict = [&](const DbError &error) {
+        lastConflict().start();
+        if (++attempt >= attempts)
+            throw AppError(QStringLiteral("Validation refusée : d'autres postes validaient en même temps et le "
+                                          "numéro de ticket n'a pas pu être pris après %1 essais ; rien n'a été "
+                                          "enregistré. Validez de nouveau.\n\nDétail : %2")
+                               .arg(attempts)
+                               .arg(error.message()));
+    };
+    for (;;) {
+        try {
+            if (!queueing())
+                return validateOnce(sales, discount, paid, userKey);
+            int number = 0;
+            QElapsedTimer inQueue;
+            inQueue.start();
+            Database::second().holdWhile(CheckoutSql::joinQueue, [&] {
+                // Others were ahead (a validation takes 2 ms or more): the
+                // stations are still busy, this one stays in the queue.
+                if (inQueue.elapsed() >= 2)
+                    lastConflict().start();
+                for (;;) {
+                    try {
+                        number = validateOnce(sales, discount, paid, userKey);
+                        return;
+                    } catch (const DbError &error) {
+                        if (!error.isUpdateConflict())
+                            throw;
+                        afterConflict(error);
+                    }
+                }
+            });
+            return number;
+        } catch (const DbError &error) {
+            if (!error.isUpdateConflict())
+                throw AppError(QStringLiteral("Validation impossible : %1 Rien n'a été enregistré, le panier est "
+                                              "gardé.")
+                                   .arg(error.explanation())
+                    + (error.serverText().isEmpty() ? QString()
+                                                    : QStringLiteral("\nDétail du serveur : ") + error.serverText()));
+            afterConflict(error);
+        }
+    }
+}

@@ -1,0 +1,57 @@
+#include "core/data/Base_stock.h"
+
+#include "core/base/event_log.h"
+#include "core/base/text_lines.h"
+#include "core/data/database.h"
+#include "core/data/database_password.h"
+#include "core/data/talvo_objects.h"
+
+namespace {
+const QString settingsFile = QStringLiteral("Ch.txt");
+
+AppError missingLine(int lineNumber, const QString &what, qsizetype lineCount)
+{
+    return AppError(QStringLiteral("Le fichier de connexion \"%1\" n'a que %2 ligne(s) : la ligne %3 (%4) manque.")
+                        .arg(settingsFile)
+                        .arg(lineCount)
+                        .arg(lineNumber)
+                        .arg(what));
+}
+} // namespace
+
+TDataModule1::TDataModule1(std::function<void(const QString &)> showWorkingFolder)
+    : m_showWorkingFolder(std::move(showWorkingFolder))
+{
+}
+
+void TDataModule1::DataModuleCreate()
+{
+    Database &db = Database::instance();
+    db.close();
+    db.setDatabaseName(QString());
+
+    const QStringList lines = readTextLines(settingsFile);
+    if (lines.size() < 2)
+        throw missingLine(2, QStringLiteral("dossier de travail"), lines.size());
+    // Shown in the status bar and the login: a line of a file gone wrong would
+    // take the window minutes to lay out.
+    const qsizetype longest = 100;
+    m_notice.clear();
+    if (lines[1].size() > longest) {
+        m_notice = QStringLiteral("La ligne 2 de « Ch.txt » (le dossier de travail) fait %1 caractères : seuls les "
+                                  "%2 premiers sont montrés.")
+                       .arg(lines[1].size())
+                       .arg(longest);
+        m_showWorkingFolder(lines[1].left(longest) + QChar(0x2026));
+    } else {
+        m_showWorkingFolder(lines[1]);
+    }
+    if (lines.size() < 4)
+        throw missingLine(4, QStringLiteral("base de données"), lines.size());
+    // Given as it stands: a local path for the embedded engine, or host:path.
+    db.setDatabaseName(lines[3]);
+    db.setPassword(databasePasswordFor(lines[3]));
+    db.open();
+    qCInfo(talvoEvents).noquote() << "database" << lines[3] << "opened";
+    requireTalvoObjects();
+}

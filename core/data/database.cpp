@@ -1,0 +1,342 @@
+#include "core/data/database.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QThread>
+#include <dlfcn.h>
+#include <map>
+#include <memory>
+
+namespace {
+const QString mainConnectionName = QStringLiteral("UniConnection1");
+// SQLCODE of a lost or refused network link: the connection is closed so that
+// the next statement opens it again.
+const QString networkErrorCode = QStringLiteral("-902");
+} // namespace
+
+bool DbError::isConnectionLost() const
+{
+    return m_sqlCode == networkErrorCode;
+}
+
+namespace {
+
+// What the server's text means, for the cashier.
+QString explain(const QString &serverText)
+{
+    const auto says = [&](const char *words) { return serverText.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    if (serverText.trimmed().isEmpty())
+        return QStringLiteral("La base de données a signalé une erreur sans message.");
+    if (says("Unable to complete network request"))
+        return QStringLiteral("Le serveur de la base de données est injoignable (arrêté, ou le réseau est coupé).");
+    if (says("Error reading data from the connection") || says("Error writing data to the connection")
+        || says("connection shutdown") || says("connection lost") || says("connection rejected"))
+        return QStringLiteral("La liaison avec la base de données a été coupée (serveur arrêté ou réseau "
+                              "interrompu).");
+    if (says("Database already opened with engine instance") || says("\"lock\" operation"))
+        return QStringLiteral("La base de données est ouverte par un autre programme sur ce poste : une base "
+                              "locale ne sert qu'un programme à la fois.");
+    if (says("No space left on device"))
+        return QStringLiteral("Le disque de la base de données est plein.");
+    if (says("read-only database") || says("read only database"))
+        return QStringLiteral("La base de données est en lecture seule : rien ne peut y être écrit.");
+    if (says("No such file or directory") || says("\"open\" operation"))
+        return QStringLiteral("Le fichier de la base de données est introuvable ou illisible.");
+    if (says("user name and password are not defined"))
+        return QStringLiteral("Le mot de passe de la base de données est refusé : écrivez-le de nouveau avec "
+                              "« talvo-db set-password ».");
+    if (says("deadlock") || says("update conflicts") || says("lock conflict"))
+        return QStringLiteral("Un autre poste modifiait les mêmes données au même moment.");
+    if (says("string right truncation") || says("numeric overflow") || says("string truncation"))
+        return QStringLiteral("Une valeur est trop longue ou trop grande pour sa colonne.");
+    return QStringLiteral("La base de données a refusé l'opération.");
+}
+
+QString withDetail(const QString &explanation, const QString &serverText)
+{
+    return serverText.trimmed().isEmpty() ? explanation
+                                          : explanation + QStringLiteral("\nDétail du serveur : ") + serverText;
+}
+
+QString serverTextOf(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+DbError::DbError(const QString &explanation, const QString &serverText, const QString &sqlCode)
+    : AppError(withDetail(explanation, serverText))
+    , m_explanation(explanation)
+    , m_serverText(serverText)
+    , m_sqlCode(sqlCode)
+{
+}
+
+DbError::DbError(const QSqlError &error)
+    : DbError(explain(serverTextOf(error)), serverTextOf(error), error.nativeErrorCode())
+{
+}
+
+DbError::DbError(const QString &message)
+    : DbError(message, QString(), QString())
+{
+}
+
+Database &Database::instance()
+{
+    return threadConnection(QString());
+}
+
+Database &Database::second()
+{
+    return threadConnection(QStringLiteral("-second"));
+}
+
+Database &Database::threadConnection(const QString &suffix)
+{
+    static Database main(mainConnectionName);
+    static QThread *const mainThread = QThread::currentThread();
+    if (QThread::currentThread() == mainThread && suffix.isEmpty())
+        return main;
+    // Another connection, with the settings of the main one. Read while the
+    // main thread waits for this one.
+    thread_local std::map<QString, std::unique_ptr<Database>> own;
+    std::unique_ptr<Database> &connection = own[suffix];
+    if (!connection)
+        connection.reset(new Database(
+            mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId())) + suffix));
+    if (connection->m_name != main.m_name || connection->m_password != main.m_password) {
+        connection->close();
+        connection->setDatabaseName(main.m_name);
+        connection->setPassword(main.m_password);
+    }
+    return *connection;
+}
+
+Database::Database(const QString &connectionName)
+    : m_connectionName(connectionName)
+{
+    addConnection();
+}
+
+Database::~Database()
+{
+    if (m_connectionName == mainConnectionName)
+        return; // the program's own: closed on the way out, before the client library's exit
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::cancelRunningStatement()
+{
+    // fb_cancel_operation of the client library, which Qt's driver has loaded.
+    using CancelOperation = intptr_t (*)(intptr_t *, unsigned int *, unsigned short);
+    static const auto cancel = [] {
+        void *library = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
+        return reinterpret_cast<CancelOperation>(library ? dlsym(library, "fb_cancel_operation") : nullptr);
+    }();
+    const unsigned short raise = 3; // fb_cancel_raise
+    unsigned int attachment = m_attachment;
+    intptr_t status[20] = {};
+    // Only a statement under way: a cancel sent to an idle connection could
+    // fall on the next one.
+    if (cancel && attachment && m_running)
+        cancel(status, &attachment, raise);
+}
+
+void Database::addConnection()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
+    // Firebird takes the operating system's user otherwise.
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setDatabaseName(m_name);
+    db.setPassword(m_password);
+}
+
+void Database::close()
+{
+    QSqlDatabase::database(m_connectionName, false).close();
+}
+
+// After a lost connection the driver keeps the handle of the transaction that
+// died with it, and every later statement fails on it: the connection is
+// dropped whole, and the next statement opens a new one.
+void Database::discardConnection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    addConnection();
+}
+
+void Database::setDatabaseName(const QString &name)
+{
+    m_name = name;
+    QSqlDatabase::database(m_connectionName, false).setDatabaseName(name);
+}
+
+QString Database::databaseName() const
+{
+    return m_name;
+}
+
+void Database::setPassword(const QString &password)
+{
+    m_password = password;
+    QSqlDatabase::database(m_connectionName, false).setPassword(password);
+}
+
+void Database::open()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
+        throw DbError(
+            QStringLiteral("Le pilote Firebird de Qt (QIBASE) est introuvable : installez libqt6sql6-ibase."));
+    if (m_name.isEmpty())
+        throw DbError(QStringLiteral("Aucune base de données n'est indiquée (ligne 4 du fichier \"Ch.txt\")."));
+    if (!db.open())
+        throw DbError(db.lastError());
+    const QVariant handle = db.driver()->handle();
+    m_attachment = handle.isValid() ? *static_cast<const unsigned int *>(handle.constData()) : 0;
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase Database::openedConnection()
+{
+    if (m_lost && !m_inTransaction) {
+        m_lost = false;
+        discardConnection();
+    }
+    if (!isOpen())
+        open();
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::fail(const QSqlError &error)
+{
+    if (error.nativeErrorCode() == networkErrorCode)
+        m_lost = true;
+    throw DbError(error);
+}
+
+void Database::inTransaction(const std::function<void()> &work)
+{
+    QSqlDatabase db = openedConnection();
+    if (!db.transaction())
+        fail(db.lastError());
+    // A transaction that cannot be rolled back died with its connection.
+    const auto rollBack = [this](QSqlDatabase &db) {
+        m_inTransaction = false;
+        if (!db.rollback())
+            m_lost = true;
+    };
+    m_inTransaction = true;
+    try {
+        work();
+    } catch (...) {
+        rollBack(db);
+        throw;
+    }
+    m_inTransaction = false;
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        rollBack(db);
+        fail(error);
+    }
+}
+
+void Database::holdWhile(const QString &sql, const std::function<void()> &work)
+{
+    QSqlDatabase db = openedConnection();
+    if (!db.transaction())
+        fail(db.lastError());
+    m_inTransaction = true;
+    const auto rollBack = [&] {
+        m_inTransaction = false;
+        if (!db.rollback())
+            m_lost = true;
+    };
+    try {
+        QSqlQuery query(db);
+        run(query, sql, {});
+        work();
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+    rollBack();
+}
+
+void Database::run(QSqlQuery &query, const QString &sql, const QVariantList &params)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(query.lastError());
+    for (const QVariant &param : params)
+        query.addBindValue(param);
+    m_running = true;
+    const bool ran = query.exec();
+    m_running = false;
+    if (!ran)
+        fail(query.lastError());
+}
+
+Rows Database::select(const QString &sql, const QVariantList &params)
+{
+    // A connection found lost by a read is replaced, and the read made once more
+    // on the new one: a read changes nothing, whatever became of the first try.
+    try {
+        return selectOnce(sql, params);
+    } catch (const DbError &error) {
+        if (!error.isConnectionLost() || m_inTransaction)
+            throw;
+    }
+    return selectOnce(sql, params);
+}
+
+Rows Database::selectOnce(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(openedConnection());
+    run(query, sql, params);
+    // Qt's Firebird driver reads the catalogue for every column each time it is
+    // asked for a record: the shape of a statement's rows is taken once.
+    auto shape = m_rowShapes.find(sql);
+    if (shape == m_rowShapes.end()) {
+        QSqlRecord empty = query.record();
+        empty.clearValues();
+        shape = m_rowShapes.insert(sql, empty);
+    }
+    // An EXECUTE PROCEDURE gives one row, which the driver would give again
+    // and again.
+    const bool oneRow = sql.trimmed().startsWith(QLatin1String("execute procedure"), Qt::CaseInsensitive);
+    Rows rows;
+    while ((!oneRow || rows.isEmpty()) && query.next()) {
+        QSqlRecord row = *shape;
+        for (int i = 0; i < row.count(); ++i)
+            row.setValue(i, query.value(i));
+        rows.append(row);
+    }
+    if (query.lastError().isValid())
+        fail(query.lastError());
+    return rows;
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(openedConnection());
+    run(query, sql, params);
+    return query.numRowsAffected();
+}
+
+void Database::define(const QString &ddl)
+{
+    // Run as written: a procedure's ":NAME" are its own variables, which
+    // preparing would take for parameters.
+    QSqlQuery query(openedConnection());
+    if (!query.exec(ddl))
+        fail(query.lastError());
+}

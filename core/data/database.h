@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/base/app_error.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <atomic>
+#include <functional>
+
+// A database failure: a French sentence saying what happened, then the
+// server's or the driver's own text as the detail.
+class DbError : public AppError
+{
+public:
+    explicit DbError(const QSqlError &error);
+    explicit DbError(const QString &message);
+    // What happened, in French, without the detail.
+    const QString &explanation() const { return m_explanation; }
+    // The server's own text.
+    const QString &serverText() const { return m_serverText; }
+    const QString &sqlCode() const { return m_sqlCode; }
+    // Another transaction changed the row meanwhile: the work may be run again.
+    bool isUpdateConflict() const { return m_sqlCode == QLatin1String("-913"); }
+    // The link to the server is gone (stopped, unreachable, connection shut down).
+    bool isConnectionLost() const;
+
+private:
+    DbError(const QString &explanation, const QString &serverText, const QString &sqlCode);
+
+    QString m_explanation;
+    QString m_serverText;
+    QString m_sqlCode;
+};
+
+// Rows copied out of a query: no query, and so no transaction, stays open.
+using Rows = QList<QSqlRecord>;
+
+// The connection of the program to the shared Firebird database: one for the
+// user-interface thread, and one of its own for any other thread (the
+// validation's, see Checkout), opened with the same settings.
+// Every statement runs in its own transaction, committed as soon as it has run.
+// When the connection is not open, the next statement opens it again with the
+// last settings.
+class Database
+{
+public:
+    // The connection of the calling thread.
+    static Database &instance();
+    // A second connection of the calling thread, for a transaction that stays
+    // open beside those of the first (see holdWhile).
+    static Database &second();
+    ~Database();
+
+    // From another thread: the statement this connection is running fails
+    // at once ("operation was cancelled"), its transaction is rolled back.
+    void cancelRunningStatement();
+
+    void close();
+    void setDatabaseName(const QString &name);
+    QString databaseName() const;
+    void setPassword(const QString &password);
+
+    // Opens the connection with the current settings; throws DbError.
+    void open();
+    bool isOpen() const;
+
+    // Runs the work in one transaction: every statement it runs commits together
+    // at its end, or none does if it throws (the error goes on).
+    void inTransaction(const std::function<void()> &work);
+
+    // Runs the statement in a transaction kept open while the work runs (on
+    // another connection), then rolled back: the rows it changed are held
+    // meanwhile, and whoever waits for them then goes on as if nobody had
+    // changed them (no update conflict). Throws DbError, or what the work throws.
+    void holdWhile(const QString &sql, const std::function<void()> &work);
+
+    // Statements: the text keeps its ":NAME" parameters, given here by position.
+    Rows select(const QString &sql, const QVariantList &params = {});
+    int execute(const QString &sql, const QVariantList &params = {}); // rows changed
+    // A statement that defines the database (CREATE …): it changes no rows and
+    // takes no parameters; a procedure's ":NAME" in it are its own variables.
+    void define(const QString &ddl);
+
+private:
+    explicit Database(const QString &connectionName);
+    static Database &threadConnection(const QString &suffix);
+    void addConnection();
+    void discardConnection();
+    QSqlDatabase openedConnection();
+    Rows selectOnce(const QString &sql, const QVariantList &params);
+    void run(QSqlQuery &query, const QString &sql, const QVariantList &params);
+    [[noreturn]] void fail(const QSqlError &error);
+
+    QString m_connectionName;
+    QString m_name;
+    QString m_password;
+    std::atomic<unsigned int> m_attachment = 0; // the client library's handle, for a cancel
+    std::atomic<bool> m_running = false; // a statement is under way (for a cancel)
+    bool m_inTransaction = false;
+    bool m_lost = false; // the connection is replaced before the next statement
+    QHash<QString, QSqlRecord> m_rowShapes; // by statement text
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The objects TALVO adds to the shop's database (core/data/talvo_objects.sql): its
+// numbering row, its validation procedure, the sales list's trace, its indexes.
+struct TalvoObject
+{
+    QString kind; // TABLE, ROW, PROCEDURE or INDEX
+    QString name;
+    QStringList statements;
+    QString label() const { return kind + QLatin1Char(' ') + name; }
+};
+QList<TalvoObject> talvoObjects();
+
+// Those the open database lacks, as "KIND NAME". Throws DbError.
+QStringList missingTalvoObjects();
+
+// Adds the missing ones, each in its order, and touches nothing else; returns
+// what was added (nothing the second time). Throws DbError.
+QStringList upgradeDatabase();
+
+// At start-up: a database without them is said in French, with what to run.
+// Throws AppError.
+void requireTalvoObjects();

@@ -1,0 +1,234 @@
+#include "gui/cash/cash_movement_window.h"
+#include "ui_cash_movement_window.h"
+
+#include "core/base/app_title.h"
+#include "core/data/session.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/translator.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+CashMovementWindow::CashMovementWindow(
+    const Session &session, const CashMovementTable &table, const CashMovementTexts &texts, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint)
+    , ui(std::make_unique<Ui::CashMovementWindow>())
+    , m_session(session)
+    , m_table(table)
+    , m_texts(texts)
+    , m_list(table)
+{
+    ui->setupUi(this);
+    setLayoutDirection(Qt::LeftToRight);
+    setFixedSize(824, 516);
+    setWindowTitle(texts.caption);
+    ui->Label10->setText(texts.caption);
+    ui->cxPageControl1->setTabText(ui->cxPageControl1->indexOf(ui->cxTabSheet1), texts.entryPage);
+    ui->cxPageControl1->setTabText(ui->cxPageControl1->indexOf(ui->cxTabSheet2), texts.listPage);
+    ui->Label1->setText(texts.registerLabel);
+    ui->Label2->setText(texts.dateLabel);
+    ui->Label3->setText(texts.amountLabel);
+    ui->cxCurrencyEdit1->setDisplayFormat(QStringLiteral("0.00"));
+    ui->cxCurrencyEdit1->setValue(0);
+    ui->cxCurrencyEdit4->clear(); // nothing fills the drawer display
+    ui->cxTextEdit2->setMaxLength(observationLength);
+    ui->SpeedButton2->setDefault(texts.newIsDefault);
+    setUpGrid();
+
+    connect(ui->cxButton8, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->SpeedButton2, &QPushButton::clicked, this, guard(this, &CashMovementWindow::SpeedButton2Click));
+    connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &CashMovementWindow::cxButton1Click));
+    connect(ui->cxButton4, &QPushButton::clicked, this, guard(this, &CashMovementWindow::cxButton4Click));
+    connect(ui->cxButton7, &QPushButton::clicked, this, guard(this, &CashMovementWindow::cxButton4Click));
+    connect(ui->cxButton3, &QPushButton::clicked, this, guard(this, &CashMovementWindow::cxButton3Click));
+    connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &CashMovementWindow::cxButton5Click));
+    // "+" and "Imprimer" have no action.
+    connect(ui->cxLookupComboBox1, &QComboBox::activated, this, [this](int index) {
+        registerPicked(index);
+        ui->cxCurrencyEdit1->setFocus();
+    });
+    for (QWidget *box : { static_cast<QWidget *>(ui->cxLookupComboBox1), static_cast<QWidget *>(ui->cxDateEdit1),
+             static_cast<QWidget *>(ui->cxCurrencyEdit1), static_cast<QWidget *>(ui->cxDateEdit2),
+             static_cast<QWidget *>(ui->cxDateEdit3) })
+        box->installEventFilter(this);
+}
+
+CashMovementWindow::~CashMovementWindow() = default;
+
+void CashMovementWindow::translateTexts()
+{
+    QStringList paths { QStringLiteral(".Caption") };
+    for (const char *name :
+        { "cxButton1", "cxButton3", "cxButton4", "cxGridDBTableView1Column1", "cxGridDBTableView1Column2",
+            "cxGridDBTableView1Column3", "cxGridDBTableView1Column4", "cxGridDBTableView1Column5", "cxTabSheet1",
+            "cxTabSheet2", "Label1", "Label10", "Label2", "Label3", "Label7" })
+        paths.append(QString::fromLatin1(name) + QStringLiteral(".Caption"));
+    Translator1 = new Translator(this, Localizer::fixedFrench(), paths);
+}
+
+void CashMovementWindow::setUpGrid()
+{
+    DataGrid *grid = ui->cxGridDBTableView1;
+    grid->setColumns({
+        { QStringLiteral("cxGridDBTableView1Column5"), QStringLiteral("n° Opération"), m_table.keyField },
+        { QStringLiteral("cxGridDBTableView1Column2"), m_texts.dateColumn, m_table.dateField },
+        { QStringLiteral("cxGridDBTableView1Column3"), m_texts.amountColumn, m_table.amountField,
+            m_texts.amountFormat },
+        { QStringLiteral("cxGridDBTableView1Column4"), QStringLiteral("Observation"), QStringLiteral("OBSERVATION") },
+        { QStringLiteral("cxGridDBTableView1Column1"), QStringLiteral("Caisse"), QStringLiteral("CAISSE") },
+    });
+    grid->setSummaries(
+        { { GridSummary::Count, QString(), QStringLiteral("0"), QStringLiteral("cxGridDBTableView1Column5") },
+            { GridSummary::Sum, m_table.amountField, QStringLiteral("0.00"),
+                QStringLiteral("cxGridDBTableView1Column3") } },
+        true);
+    grid->setFilterRowPrompt(QStringLiteral("Recherche ici ..."));
+    grid->setFilterRowVisible(true);
+    grid->setFixedRowHeight(28, 28);
+    grid->setLines(DataGrid::Lines::BetweenRows);
+    grid->setColumnsShareWidth(true);
+    grid->sortBy(QStringLiteral("cxGridDBTableView1Column5"), Qt::AscendingOrder);
+}
+
+void CashMovementWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        move(screen()->availableGeometry().center() - rect().center());
+        guarded([this] { FormShow(); });
+    }
+}
+
+bool CashMovementWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
+        return QDialog::eventFilter(watched, event);
+    if (watched == ui->cxLookupComboBox1 || watched == ui->cxDateEdit1)
+        ui->cxCurrencyEdit1->setFocus();
+    else if (watched == ui->cxCurrencyEdit1)
+        ui->cxTextEdit2->setFocus();
+    else if (watched == ui->cxDateEdit2)
+        ui->cxDateEdit3->setFocus();
+    else if (watched == ui->cxDateEdit3)
+        guarded([this] { cxButton5Click(); });
+    return true;
+}
+
+void CashMovementWindow::readList()
+{
+    ui->cxGridDBTableView1->setRows(m_list.read());
+    ui->cxGridDBTableView1->moveFocus(DataGrid::Move::First);
+}
+
+void CashMovementWindow::showPage(QWidget *page)
+{
+    QTabWidget *pages = ui->cxPageControl1;
+    for (int index = 0; index < pages->count(); ++index)
+        pages->setTabVisible(index, pages->widget(index) == page);
+    pages->setCurrentWidget(page);
+}
+
+void CashMovementWindow::FormShow()
+{
+    ui->cxDateEdit1->setDate(QDate::currentDate());
+    showPage(ui->cxTabSheet2);
+    ui->cxDateEdit2->setFocus();
+    readList();
+}
+
+void CashMovementWindow::SpeedButton2Click()
+{
+    m_registers = listCashRegisters();
+    m_registerRow = 0;
+    ui->cxLookupComboBox1->clear();
+    for (const QSqlRecord &cashRegister : std::as_const(m_registers))
+        ui->cxLookupComboBox1->addItem(cashRegister.value(QStringLiteral("CAISSE")).toString());
+    ui->cxLookupComboBox1->setCurrentIndex(-1);
+    showPage(ui->cxTabSheet1);
+    ui->cxLookupComboBox1->setFocus();
+}
+
+void CashMovementWindow::registerPicked(int index)
+{
+    // Registers are picked by name: of two with the same name, the first.
+    const QString name = ui->cxLookupComboBox1->itemText(index);
+    for (int row = 0; row < m_registers.size(); ++row) {
+        if (m_registers[row].value(QStringLiteral("CAISSE")).toString() == name) {
+            m_registerRow = row;
+            return;
+        }
+    }
+}
+
+void CashMovementWindow::cxButton1Click()
+{
+    if (MessageBoxes::question(this, QMessageBox::Question, applicationTitle(),
+            Translator1->GetText(QStringLiteral("Voulez vous Sauvgarder les données")), QMessageBox::Yes,
+            QMessageBox::Yes | QMessageBox::No)) {
+        CashMovement movement;
+        movement.date = ui->cxDateEdit1->date();
+        movement.amount = ui->cxCurrencyEdit1->value();
+        movement.observation = ui->cxTextEdit2->text();
+        movement.userKey = m_session.userKey.toInt();
+        movement.registerKey
+            = m_registers.isEmpty() ? 0 : m_registers.at(m_registerRow).value(QStringLiteral("CLE_CAISSE")).toInt();
+        try {
+            recordCashMovement(m_table, movement);
+        } catch (const AppError &) {
+            // What was typed stays, to be put right; the list shows what is recorded.
+            guarded([this] { readList(); });
+            throw;
+        }
+        readList();
+    }
+    readyForNextMovement();
+}
+
+void CashMovementWindow::readyForNextMovement()
+{
+    ui->cxCurrencyEdit1->setValue(0);
+    ui->cxTextEdit2->clear();
+    ui->cxDateEdit1->setDate(QDate::currentDate());
+    ui->cxLookupComboBox1->setCurrentIndex(-1);
+    ui->cxLookupComboBox1->setFocus();
+}
+
+void CashMovementWindow::cxButton4Click()
+{
+    ui->cxDateEdit1->setDate(QDate::currentDate());
+    showPage(ui->cxTabSheet2);
+    ui->cxDateEdit2->setFocus();
+    readList();
+}
+
+void CashMovementWindow::cxButton3Click()
+{
+    DataGrid *grid = ui->cxGridDBTableView1;
+    const int row = grid->focusedRow();
+    if (row < 0)
+        return;
+    if (!MessageBoxes::question(
+            this, QMessageBox::Question, applicationTitle(), Translator1->GetText(m_texts.deletionQuestion)))
+        return;
+    if (!deleteCashMovement(m_table, grid->rows().at(row).value(m_table.keyField).toInt()))
+        MessageBoxes::warning(this, applicationTitle(),
+            Translator1->GetText(QStringLiteral("Ce mouvement n'existe plus dans la base : rien n'a été supprimé.")));
+    readList();
+}
+
+void CashMovementWindow::cxButton5Click()
+{
+    m_list.narrowTo(ui->cxDateEdit2->date(), ui->cxDateEdit3->date());
+    readList();
+}

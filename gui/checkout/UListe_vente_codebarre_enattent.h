@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/checkout/sales_list.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TF_liste_vente_codearre_enattent;
+}
+class QKeyEvent;
+class ReceiptReport;
+class Session;
+class Translator;
+
+// The sales list: the counter sales of a period, of a sale barcode or of a
+// sale number, the lines of the one in focus, its un-validation and the
+// receipt of its ticket shown again. Both actions are traced.
+class TF_liste_vente_codearre_enattent : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TF_liste_vente_codearre_enattent(const Session &session, QWidget *parent = nullptr);
+    ~TF_liste_vente_codearre_enattent() override;
+
+    // Handlers
+    void FormShow();
+    void cxButton9Click();
+    void cxTextEdit1KeyPress();
+    void cxCurrencyEdit2KeyPress();
+    void cxCurrencyEdit2KeyDown(QKeyEvent *event);
+    void cxGridDBTableView3FocusedRecordChanged();
+    void cxButton1Click();
+    void cxButton12Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpGrids();
+    // Reads the listing and shows it, its last row in focus. False when it found nothing.
+    bool list(const SalesListing &listing);
+    std::optional<QSqlRecord> focusedSale() const;
+
+    std::unique_ptr<Ui::TF_liste_vente_codearre_enattent> ui;
+    const Session &m_session;
+    ReceiptReport *m_receipt;
+    Translator *Translator1;
+    std::optional<SalesListing> m_listing; // what the list shows
+};

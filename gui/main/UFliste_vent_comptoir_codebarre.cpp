@@ -1,0 +1,579 @@
+#include "gui/main/UFliste_vent_comptoir_codebarre.h"
+#include "ui_UFliste_vent_comptoir_codebarre.h"
+
+#include "core/base/disk_serial.h"
+#include "core/base/display_format.h"
+#include "core/base/event_log.h"
+#include "core/checkout/checkout.h"
+#include "core/checkout/validation.h"
+#include "gui/cash/UAlimontation_Caisse.h"
+#include "gui/cash/URetr_Caisse.h"
+#include "gui/cash/U_Caisse_Total.h"
+#include "gui/checkout/UListe_vente_codebarre_enattent.h"
+#include "gui/checkout/basket_grids.h"
+#include "gui/checkout/clacul_comptoir.h"
+#include "gui/checkout/uF_remise_comptoir_codebarre.h"
+#include "gui/main/SplashScreen.h"
+#include "gui/main/local_address.h"
+#include "gui/printing/choix_etat_impriment.h"
+#include "gui/report/receipt_report.h"
+#include "gui/users/GestionUtils.h"
+#include "gui/users/password.h"
+#include "gui/widgets/enter_presses_buttons.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/key_preview.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/translator.h"
+#include "gui/widgets/upper_case_validator.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QThread>
+#include <QTime>
+
+namespace {
+
+const QString windowCaption = QStringLiteral("<TALVO>  Orvane, logiciels de gestion — assistance : 023 00 00 00");
+const char *const statusPanelTexts[8]
+    = { "Utilisateur", "", "Poste de Travail ", "SERVEUR", "Dossier de Travail", "", "Adrese IP", "" };
+
+// What the language switch translates in this window.
+QStringList translatedProperties()
+{
+    QStringList paths { QStringLiteral(".Caption") };
+    for (const char *name : { "cxButton1", "cxButton2", "cxButton4", "SpeedButton2", "Label111", "Label2", "Label25",
+             "Label4", "cxGridDBTableView3Column1", "cxGridDBTableView3DAT_VENT", "cxGridDBTableView3MONTANT_VERSMENT",
+             "cxGridDBTableView3MONT_BON", "cxGridDBTableView3NUM_VENT", "cxGridDBTableView5Column1",
+             "cxGridDBTableView5Column2", "cxGridDBTableView5DESIGNATION", "cxGridDBTableView5PRIX",
+             "cxGridDBTableView5QTT" })
+        paths.append(QString::fromLatin1(name) + QStringLiteral(".Caption"));
+    for (const char *view : { "cxGridDBTableView3", "cxGridDBTableView5" }) {
+        for (const char *prompt : { ".FilterRow.InfoText", ".FindPanel.InfoText", ".NewItemRow.InfoText" })
+            paths.append(QString::fromLatin1(view) + QString::fromLatin1(prompt));
+    }
+    paths << QStringLiteral("cxGrid5.LockedStateImageOptions.Text")
+          << QStringLiteral("cxGrid7.LockedStateImageOptions.Text") << QStringLiteral("dxStatusBar1Panel1.Text")
+          << QStringLiteral("dxStatusBar1Panel3.Text") << QStringLiteral("dxStatusBar1Panel5.Text");
+    return paths;
+}
+
+} // namespace
+
+TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TFliste_vent_comptoir_codebarre>())
+    , m_checkout(new Checkout(m_session, this))
+    , m_receipt(new ReceiptReport(ReceiptReport::Source::Checkout, this))
+{
+    ui->setupUi(this);
+    pressFocusedButtonsOnEnter();
+    setWindowTitle(windowCaption);
+    setLayoutDirection(Qt::LeftToRight); // the checkout reads left to right in both languages
+    buildStatusBar();
+    // The catalog is read and French taken before any window is translated.
+    const QString catalogProblem = InterfaceLanguage::loadCatalog();
+    m_language.apply(false);
+    ui->cxButton300->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->reche_taille->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    ui->cxButton14->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ui->cxButton23->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    ui->cxImage2->setPixmap(QPixmap(QStringLiteral(":/talvo/logo.png")));
+    QFont totalFont = ui->cxCurrencyEdit8->font();
+    totalFont.setPointSize(30);
+    totalFont.setBold(true);
+    ui->cxCurrencyEdit8->setFont(totalFont);
+    setUpCheckout();
+    setUpReceipt();
+    Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
+    if (!catalogProblem.isEmpty())
+        showNotice(catalogProblem);
+
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(50);
+    connect(&Timer1, &QTimer::timeout, this, guard(this, &TFliste_vent_comptoir_codebarre::Timer1Timer));
+    connect(
+        ui->cxButton300, &QToolButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton300Click));
+    connect(ui->cxButton4, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton4Click));
+    connect(ui->cxButton7, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton7Click));
+    connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton5Click));
+    connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton2Click));
+    connect(ui->cxButton6, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton6Click));
+    connect(ui->cxButton9, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton9Click));
+    connect(
+        ui->cxButton10, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton10Click));
+    connect(
+        ui->cxButton11, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton11Click));
+    connect(ui->cxComboBox4, &QComboBox::activated, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp));
+    // Ticking a box takes effect at once; only "Ok" stores the options.
+    AfterValidationOptions &options = m_session.options;
+    connect(ui->cxCheckBox1, &QCheckBox::toggled, this, [&options](bool on) { options.discountWindow = on; });
+    connect(ui->cxCheckBox3, &QCheckBox::toggled, this, [&options](bool on) { options.printAfterValidation = on; });
+    connect(ui->cxCheckBox2, &QCheckBox::toggled, this, [&options](bool on) { options.printPreview = on; });
+    new KeyPreview(this, [this](QKeyEvent *event) { FormKeyDown(event); });
+
+    m_dataModule = std::make_unique<TDataModule1>([this](const QString &text) {
+        m_session.workingFolder = text;
+        showSession();
+    });
+    showSession();
+}
+
+TFliste_vent_comptoir_codebarre::~TFliste_vent_comptoir_codebarre() = default;
+
+void TFliste_vent_comptoir_codebarre::buildStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("dxStatusBar1"));
+    for (int i = 0; i < 8; ++i) {
+        auto *panel = new QLabel(QString::fromUtf8(statusPanelTexts[i]), statusBar());
+        panel->setObjectName(QStringLiteral("dxStatusBar1Panel%1").arg(i + 1));
+        const bool value = i % 2 == 1; // panels 2, 4, 6, 8 hold values
+        panel->setMinimumWidth(value ? 160 : 0);
+        statusBar()->addWidget(panel, value ? 1 : 0);
+        m_statusPanels.append(panel);
+    }
+    m_notice = new QLabel(statusBar());
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setStyleSheet(QStringLiteral("color: #b00020"));
+    statusBar()->addPermanentWidget(m_notice);
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(15000);
+    connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
+}
+
+QString TFliste_vent_comptoir_codebarre::notice() const
+{
+    return m_notice->text();
+}
+
+// A notice at the end of the status bar for a while; the eight panels stay in view.
+void TFliste_vent_comptoir_codebarre::showNotice(const QString &text)
+{
+    qCInfo(talvoEvents).noquote() << "notice:" << text;
+    m_notice->setText(text);
+    m_noticeTimer.start();
+}
+
+QLabel *TFliste_vent_comptoir_codebarre::statusPanel(int number) const
+{
+    return m_statusPanels.at(number - 1);
+}
+
+// Everything the window shows of the session, written from it.
+void TFliste_vent_comptoir_codebarre::showSession()
+{
+    ui->Label1->setText(m_session.userKey);
+    ui->Label3->setText(QString::number(m_session.lastTicketNumber));
+    statusPanel(2)->setText(m_session.userName);
+    statusPanel(6)->setText(m_session.workingFolder);
+    statusPanel(8)->setText(m_session.localAddress);
+    ui->cxCheckBox1->setChecked(m_session.options.discountWindow);
+    ui->cxCheckBox3->setChecked(m_session.options.printAfterValidation);
+    ui->cxCheckBox2->setChecked(m_session.options.printPreview);
+    // Enabled for the administrator; nothing disables them again during the run.
+    if (m_session.isAdministrator()) {
+        for (QWidget *button : { ui->cxButton6, ui->cxButton9, ui->cxButton10, ui->cxButton11, ui->cxButton12 })
+            button->setEnabled(true);
+    }
+}
+
+void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
+{
+    // 1. The station identifier: the first physical disk's serial number.
+    m_session.stationIdentifier
+        = options.stationIdentifier.isEmpty() ? DiskSerialReader().stationIdentifier() : options.stationIdentifier;
+
+    // 2. The splash, shown alone for a while; nothing else happens meanwhile.
+    if (options.splashMilliseconds > 0) {
+        TSplash splash(QImage(QStringLiteral(":/talvo/CAISSE.png")));
+        splash.Show(true);
+        QThread::msleep(options.splashMilliseconds);
+        splash.Close();
+    }
+
+    // 3. The data module and the connection; a failure is reported and start-up goes on.
+    guarded([&] { m_dataModule->DataModuleCreate(); });
+    if (!m_dataModule->notice().isEmpty())
+        showNotice(m_dataModule->notice());
+
+    // 4. The interface language stored in "Long.TXT".
+    guarded([this] {
+        if (const std::optional<bool> arabic = InterfaceLanguage::storedChoiceIsArabic())
+            useLanguage(*arabic);
+    });
+
+    // 5. The local IP address.
+    m_session.localAddress = localIpAddress();
+    showSession();
+
+    // 6. The login opens once the message loop runs.
+    Timer1.start();
+}
+
+void TFliste_vent_comptoir_codebarre::showAtStart()
+{
+    // Restored from maximised, the window comes back at its designed size, centred.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    showMaximized();
+}
+
+void TFliste_vent_comptoir_codebarre::Timer1Timer()
+{
+    Timer1.stop();
+    auto *login = new TPassw(m_session, statusPanel(4)->text(), this);
+    connect(login, &TPassw::loggedIn, this, &TFliste_vent_comptoir_codebarre::showSession);
+    connect(login, &TPassw::closedWithoutLogin, this, &TFliste_vent_comptoir_codebarre::endProgram);
+    login->setWindowModality(Qt::ApplicationModal);
+    login->show();
+}
+
+void TFliste_vent_comptoir_codebarre::FormShow()
+{
+    m_checkout->clear();
+    ui->cxTextEdit1->setFocus();
+}
+
+void TFliste_vent_comptoir_codebarre::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+    placeSettingsPanel();
+}
+
+void TFliste_vent_comptoir_codebarre::FormKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2:
+        ui->cxCurrencyEdit2->selectAll();
+        ui->cxCurrencyEdit2->setFocus();
+        break;
+    case Qt::Key_F3:
+        ui->cxTextEdit1->selectAll();
+        ui->cxTextEdit1->setFocus();
+        break;
+    case Qt::Key_F5:
+        guarded([this] { cxButton1Click(); });
+        break;
+    case Qt::Key_F9:
+        guarded([this] { cxButton8Click(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void TFliste_vent_comptoir_codebarre::useLanguage(bool arabic)
+{
+    ui->cxComboBox4->setCurrentIndex(arabic ? 1 : 0);
+    m_language.apply(arabic);
+    showBasket(); // amounts in the culture's format
+}
+
+// The language box closed on a choice, changed or not: applied, then stored.
+void TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp()
+{
+    const bool arabic = ui->cxComboBox4->currentIndex() == 1;
+    useLanguage(arabic);
+    InterfaceLanguage::store(arabic);
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton300Click()
+{
+    ui->Panel4->setVisible(!ui->Panel4->isVisible());
+    if (ui->Panel4->isVisible()) {
+        placeSettingsPanel();
+        ui->Panel4->raise();
+    }
+}
+
+void TFliste_vent_comptoir_codebarre::placeSettingsPanel()
+{
+    // Floating at the top right, under the top bar.
+    ui->Panel4->adjustSize();
+    const int right = ui->centralwidget->width() - 8;
+    ui->Panel4->move(right - ui->Panel4->width(), ui->Panel1->geometry().bottom() + 2);
+}
+
+void TFliste_vent_comptoir_codebarre::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeSettingsPanel();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton5Click()
+{
+    auto *window = new TETAT_IMPRIMENT(m_session, this);
+    window->exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton2Click()
+{
+    TF_liste_vente_codearre_enattent window(m_session, this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton6Click()
+{
+    TGUtils window(this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton9Click()
+{
+    TF_Caisse_Total window(this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton10Click()
+{
+    TAlimontation_Caisse window(m_session, this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton11Click()
+{
+    TRetr_Caisse window(m_session, this);
+    window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton4Click()
+{
+    close();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton7Click()
+{
+    m_session.storeOptions();
+    ui->Panel4->hide();
+}
+
+bool TFliste_vent_comptoir_codebarre::FormCloseQuery()
+{
+    return MessageBoxes::question(this, QMessageBox::Question, QString(),
+        Translator1->GetText(QStringLiteral("Voulez vous Quitte le programme Orvane <Voderez az Orezirized>")),
+        QMessageBox::NoButton);
+}
+
+void TFliste_vent_comptoir_codebarre::closeEvent(QCloseEvent *event)
+{
+    if (m_ending || FormCloseQuery()) {
+        event->accept();
+        m_ending = true;
+    } else {
+        event->ignore();
+    }
+}
+
+// Ends the program without the quit question.
+void TFliste_vent_comptoir_codebarre::endProgram()
+{
+    m_ending = true;
+    QCoreApplication::exit(0);
+}
+
+// The basket and its validation
+
+void TFliste_vent_comptoir_codebarre::setUpCheckout()
+{
+    ui->cxTextEdit1->setValidator(new UpperCaseValidator(ui->cxTextEdit1));
+    ui->cxCurrencyEdit2->setDisplayFormat(QStringLiteral("0"));
+    // Whole sale numbers only, as N_VENT holds them.
+    ui->cxCurrencyEdit2->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), ui->cxCurrencyEdit2));
+    ui->cxCurrencyEdit2->setAlignment(Qt::AlignCenter);
+    ui->cxCurrencyEdit8->setReadOnly(true);
+    ui->cxCurrencyEdit8->setDisplayFormat(QStringLiteral(",0.00;,0.00"));
+
+    DataGrid *grid = ui->cxGridDBTableView3;
+    setUpBasketGrids(*grid, *ui->cxGridDBTableView5);
+
+    connect(m_checkout, &Checkout::basketChanged, this, &TFliste_vent_comptoir_codebarre::showBasket);
+    connect(m_checkout, &Checkout::linesChanged, this, &TFliste_vent_comptoir_codebarre::showLines);
+    // The ticket just validated stays in view until the next scan fills the basket.
+    connect(m_checkout, &Checkout::validated, this, [this](int ticketNumber, double paid) {
+        ui->LabelTicket->setText(Translator1->GetText(QStringLiteral("Ticket n° %1 validé : %2"))
+                                     .arg(ticketNumber)
+                                     .arg(formatNumber(paid, QStringLiteral(",0.00"))));
+    });
+    connect(m_checkout, &Checkout::basketChanged, this, [this] {
+        if (!m_checkout->basket().isEmpty())
+            ui->LabelTicket->clear();
+    });
+    // A validation that waits for another station says so, the window alive.
+    connect(m_checkout, &Checkout::waitingForOthers, this, [this](bool waiting) {
+        if (waiting) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            ui->LabelTicket->setText(Translator1->GetText(QStringLiteral("Validation en attente d'un autre poste…")));
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+            ui->LabelTicket->clear();
+        }
+    });
+    connect(ui->cxTextEdit1, &QLineEdit::returnPressed, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxTextEdit1KeyPress));
+    connect(ui->cxCurrencyEdit2, &QLineEdit::returnPressed, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxCurrencyEdit2KeyPress));
+    connect(grid, &DataGrid::focusedRowChanged, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxGridDBTableView3FocusedRecordChanged));
+    connect(ui->reche_taille, &QToolButton::clicked, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::reche_tailleClick));
+    connect(
+        ui->cxButton14, &QToolButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton14Click));
+    connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton1Click));
+    connect(
+        ui->cxButton23, &QToolButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton23Click));
+
+    // The clock under the basket.
+    const auto showTime = [this] { ui->ElClock1->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); };
+    showTime();
+    connect(&m_clockTick, &QTimer::timeout, this, showTime);
+    m_clockTick.start(1000);
+    showBasket();
+}
+
+void TFliste_vent_comptoir_codebarre::showBasket()
+{
+    DataGrid *grid = ui->cxGridDBTableView3;
+    const QSignalBlocker quiet(grid);
+    grid->setRows(m_checkout->basket().records());
+    grid->focusRow(m_checkout->focusedRow());
+    ui->cxCurrencyEdit8->setValue(m_checkout->total());
+    ui->cxButton1->setVisible(m_checkout->validationOffered());
+}
+
+void TFliste_vent_comptoir_codebarre::showLines()
+{
+    ui->cxGridDBTableView5->setRows(m_checkout->lines());
+}
+
+void TFliste_vent_comptoir_codebarre::cxTextEdit1KeyPress()
+{
+    const QString code = ui->cxTextEdit1->text();
+    if (code.isEmpty())
+        return;
+    if (m_checkout->addByBarcode(code) == Checkout::Lookup::NotFound)
+        MessageBoxes::warning(this, windowTitle(), Translator1->GetText(QStringLiteral("Ce code barre  n'existe pas")));
+    ui->cxTextEdit1->clear();
+    ui->cxTextEdit1->setFocus();
+}
+
+void TFliste_vent_comptoir_codebarre::cxCurrencyEdit2KeyPress()
+{
+    const double number = ui->cxCurrencyEdit2->value();
+    if (number == 0)
+        return;
+    switch (m_checkout->addBySaleNumber(qRound(number))) {
+    case Checkout::Lookup::NotFound:
+        MessageBoxes::warning(
+            this, windowTitle(), Translator1->GetText(QStringLiteral("Cette code barre  n'existe pas")));
+        break;
+    case Checkout::Lookup::Added:
+        break;
+    case Checkout::Lookup::AlreadyInBasket:
+    case Checkout::Lookup::Ambiguous:
+        return; // the number stays
+    }
+    ui->cxCurrencyEdit2->setValue(0);
+    ui->cxCurrencyEdit2->setFocus();
+}
+
+void TFliste_vent_comptoir_codebarre::cxGridDBTableView3FocusedRecordChanged()
+{
+    m_checkout->focus(ui->cxGridDBTableView3->focusedRow());
+}
+
+void TFliste_vent_comptoir_codebarre::reche_tailleClick()
+{
+    if (m_checkout->basket().isEmpty())
+        return;
+    if (!MessageBoxes::question(
+            this, QMessageBox::Warning, windowTitle(), Translator1->GetText(QStringLiteral("supprimer cette vente"))))
+        return;
+    m_checkout->removeAt(ui->cxGridDBTableView3->focusedRow());
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton14Click()
+{
+    m_checkout->clear();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton1Click()
+{
+    // An empty basket validates nothing: no number is drawn.
+    if (m_checkout->basket().isEmpty())
+        return;
+    if (m_session.options.discountWindow) {
+        TF_remise_comptoir_codebarre discount(*m_checkout, this);
+        if (discount.exec() != QDialog::Accepted)
+            return; // closed without validating: nothing written, nothing printed
+    } else {
+        m_checkout->validate(0, m_checkout->total());
+    }
+    ui->cxTextEdit1->clear();
+    showSession();
+    printAfterValidation();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton23Click()
+{
+    TF_Calcul_comptoir change(m_checkout->total(), this);
+    change.exec();
+}
+
+// The receipt of the last ticket number
+
+void TFliste_vent_comptoir_codebarre::setUpReceipt()
+{
+    connect(m_receipt, &ReceiptReport::notice, this, [this](const QString &notice) { showNotice(notice); });
+    connect(ui->cxButton8, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton8Click));
+    connect(
+        ui->cxButton13, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton13Click));
+    connect(
+        ui->cxButton12, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton12Click));
+    auto *menu = new QMenu(ui->cxButton8);
+    QAction *preview = menu->addAction(QStringLiteral("Apercu l'impression"));
+    preview->setObjectName(QStringLiteral("Aperculimpression1"));
+    connect(preview, &QAction::triggered, this, guard(this, &TFliste_vent_comptoir_codebarre::Aperculimpression1Click));
+    ui->cxButton8->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->cxButton8, &QWidget::customContextMenuRequested, menu,
+        [this, menu](const QPoint &at) { menu->popup(ui->cxButton8->mapToGlobal(at)); });
+}
+
+void TFliste_vent_comptoir_codebarre::printAfterValidation()
+{
+    if (m_session.options.printAfterValidation)
+        m_receipt->print(m_session.lastTicketNumber);
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton8Click()
+{
+    if (m_session.options.printPreview)
+        m_receipt->preview(m_session.lastTicketNumber);
+    else if (!m_session.options.printAfterValidation)
+        m_receipt->print(m_session.lastTicketNumber); // printed directly after validation otherwise
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton13Click()
+{
+    m_receipt->preview(m_session.lastTicketNumber);
+}
+
+void TFliste_vent_comptoir_codebarre::Aperculimpression1Click()
+{
+    m_receipt->preview(m_session.lastTicketNumber);
+}
+
+void TFliste_vent_comptoir_codebarre::cxButton12Click()
+{
+    // Sample lines: the last ticket of this run, else the last one of the shop.
+    m_receipt->design(m_session.lastTicketNumber > 0 ? m_session.lastTicketNumber : largestTicketNumber());
+}

@@ -1,0 +1,86 @@
+#include "gui/report/receipt_report.h"
+
+#include "gui/report/report_designer.h"
+#include "gui/report/report_output.h"
+#include "gui/report/report_preview.h"
+
+#include <QFileInfo>
+
+ReceiptReport::ReceiptReport(Source source, QWidget *window)
+    : QObject(window)
+    , m_source(source)
+    , m_window(window)
+    , m_layout { source == Source::Checkout ? builtInReceiptLayout() : builtInSalesListReceiptLayout(), QString() }
+{
+}
+
+Rows ReceiptReport::rows(int ticketNumber) const
+{
+    return m_source == Source::Checkout ? receiptRows(ticketNumber) : salesListReceiptRows(ticketNumber);
+}
+
+namespace {
+// How long a printed ticket is followed.
+const int followSeconds = 8;
+} // namespace
+
+PreparedReport ReceiptReport::prepare(int ticketNumber)
+{
+    const Rows ticket = rows(ticketNumber);
+    m_layout = loadReceiptLayout();
+    if (m_layout.file.isEmpty()) {
+        if (m_source == Source::SalesList)
+            m_layout.layout = builtInSalesListReceiptLayout();
+        if (!m_builtInSaid) {
+            m_builtInSaid = true;
+            emit notice(QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au "
+                                       "programme est utilisé."));
+        }
+    }
+    for (const ReportBand &band : std::as_const(m_layout.layout.bands)) {
+        for (const ReportObject &object : band.objects) {
+            if (object.kind != ReportObject::Picture || QFileInfo::exists(object.text)
+                || m_missingPicturesSaid.contains(object.text))
+                continue;
+            m_missingPicturesSaid.insert(object.text);
+            emit notice(QStringLiteral("L'image « %1 » du modèle de ticket est introuvable : le ticket est "
+                                       "imprimé sans elle.")
+                            .arg(object.text));
+        }
+    }
+    return prepareReport(m_layout.layout, ticket);
+}
+
+void ReceiptReport::print(int ticketNumber)
+{
+    const PreparedReport report = prepare(ticketNumber);
+    const PrintJob job = printReport(report, report.printer);
+    if (job.id == 0)
+        return;
+    auto *watch = new PrintJobWatch(job, followSeconds, this);
+    connect(watch, &PrintJobWatch::failed, this, [this, ticketNumber, job](const QString &printerMessage) {
+        emit notice(QStringLiteral("Le ticket n° %1 n'est pas sorti de l'imprimante « %2 » (%3) : le travail est "
+                                   "annulé. F9 l'imprime de nouveau.")
+                        .arg(QString::number(ticketNumber), job.printer, printerMessage));
+    });
+}
+
+void ReceiptReport::preview(int ticketNumber)
+{
+    ReportPreview window(prepare(ticketNumber), m_window);
+    window.exec();
+}
+
+void ReceiptReport::design(int sampleTicketNumber)
+{
+    // The shop's layout file when there is one, read anew; the built-in layout only without it.
+    const ReportLayout builtIn
+        = m_source == Source::Checkout ? builtInReceiptLayout() : builtInSalesListReceiptLayout();
+    m_layout = loadReceiptLayout();
+    if (m_layout.file.isEmpty())
+        m_layout.layout = builtIn;
+    const QString file = m_layout.file.isEmpty() ? defaultReceiptLayoutPath() : m_layout.file;
+    ReportDesigner designer(
+        { m_layout.layout, file, rows(sampleTicketNumber), QStringLiteral("Ticet"), builtIn }, m_window);
+    designer.exec();
+}

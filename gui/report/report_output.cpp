@@ -1,0 +1,113 @@
+#include "gui/report/report_output.h"
+
+#include "gui/widgets/error_report.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+#include <cups/cups.h>
+
+namespace {
+
+QPageSize pageSizeOf(const PreparedReport &report)
+{
+    return QPageSize(
+        QSizeF(report.width, report.height), QPageSize::Millimeter, QStringLiteral("Ticket"), QPageSize::ExactMatch);
+}
+
+// Qt does not tell whether a queue takes jobs: one that refuses them would
+// swallow the receipt without a word.
+bool acceptsJobs(const QString &printer)
+{
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), nullptr);
+    if (!dest)
+        return true; // not a queue CUPS knows by that name: Qt's own checks apply
+    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
+    cupsFreeDests(1, dest);
+    return accepts;
+}
+
+} // namespace
+
+void writeReportPdf(const PreparedReport &report, const QString &path)
+{
+    QPdfWriter pdf(path);
+    pdf.setResolution(600);
+    pdf.setPageSize(pageSizeOf(report));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        throw AppError(QStringLiteral("Impossible d'écrire le fichier PDF \"%1\".").arg(path));
+    paintReport(painter, pdf, report);
+    painter.end();
+}
+
+namespace {
+
+// The printer a job goes to, checked first: a printer the system does not list,
+// no printer at all, a queue that refuses jobs or one in error is an AppError
+// that ends with `notPrinted` ("le ticket n'a pas été imprimé").
+QPrinterInfo readyPrinter(const QString &printerName, const QString &notPrinted)
+{
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    QString name = printerName;
+    if (name.isEmpty()) {
+        name = QPrinterInfo::defaultPrinterName();
+        if (name.isEmpty())
+            throw AppError((printers.isEmpty() ? QStringLiteral("Aucune imprimante n'est installée : %1.")
+                                               : QStringLiteral("Aucune imprimante par défaut n'est choisie : %1."))
+                               .arg(notPrinted));
+    } else if (!printers.contains(name)) {
+        throw AppError(QStringLiteral("L'imprimante « %1 » est introuvable : %2.").arg(name, notPrinted));
+    }
+    if (!acceptsJobs(name))
+        throw AppError(QStringLiteral("L'imprimante « %1 » n'accepte pas de travaux : %2.").arg(name, notPrinted));
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.state() == QPrinter::Error)
+        throw AppError(QStringLiteral("L'imprimante « %1 » est en erreur ou arrêtée : %2.").arg(name, notPrinted));
+    return info;
+}
+
+} // namespace
+
+PrintJob printReport(const PreparedReport &report, const QString &printerName)
+{
+    const QPrinterInfo info = readyPrinter(printerName, QStringLiteral("le ticket n'a pas été imprimé"));
+    const QString name = info.printerName();
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageSize(pageSizeOf(report));
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setDocName(QStringLiteral("Ticket"));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw AppError(QStringLiteral("L'imprimante « %1 » refuse le ticket.").arg(name));
+    paintReport(painter, printer, report);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw AppError(QStringLiteral("L'impression sur « %1 » a échoué.").arg(name));
+    return { name, newestJobOf(name) };
+}
+
+void printWindowPicture(QWidget *window, const QString &documentName)
+{
+    const QPrinterInfo info = readyPrinter(QString(), QStringLiteral("la fenêtre n'a pas été imprimée"));
+    const QString name = info.printerName();
+    const QPixmap picture = window->grab();
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw AppError(QStringLiteral("L'imprimante « %1 » refuse la fenêtre.").arg(name));
+    // The picture keeps its size on screen: one pixel of the window's screen
+    // takes as many printer dots as the two resolutions say.
+    const double scale = double(printer.resolution()) / window->logicalDpiX();
+    const QSizeF pictureSize = picture.deviceIndependentSize();
+    painter.drawPixmap(QRectF(QPointF(0, 0), pictureSize * scale), picture, QRectF(picture.rect()));
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw AppError(QStringLiteral("L'impression sur « %1 » a échoué.").arg(name));
+}

@@ -1,0 +1,211 @@
+#include "gui/users/password.h"
+#include "ui_password.h"
+
+#include "core/base/app_title.h"
+#include "core/data/session.h"
+#include "core/users/login_check.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/key_preview.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/translator.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QStyle>
+#include <QValidator>
+
+namespace {
+const QString presetPassword = QStringLiteral("*");
+const int allowedAttempts = 3;
+
+// The first listed name that starts with a typed text, in any case; empty when none.
+QString listedNameStartingWith(const QComboBox *names, const QString &typed)
+{
+    for (int i = 0; i < names->count(); ++i) {
+        if (names->itemText(i).startsWith(typed, Qt::CaseInsensitive))
+            return names->itemText(i);
+    }
+    return QString();
+}
+
+// Only the start of a listed name can be typed into the name box.
+class ListedNameValidator : public QValidator
+{
+public:
+    explicit ListedNameValidator(QComboBox *names)
+        : QValidator(names)
+        , m_names(names)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        const QString name = listedNameStartingWith(m_names, input);
+        if (name.isEmpty())
+            return Invalid;
+        return name.compare(input, Qt::CaseInsensitive) == 0 ? Acceptable : Intermediate;
+    }
+
+private:
+    QComboBox *m_names;
+};
+} // namespace
+
+TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+    , ui(std::make_unique<Ui::TPassw>())
+    , m_session(session)
+{
+    ui->setupUi(this);
+    ui->Label7->setText(serverCaption);
+    ui->Label9->setText(session.workingFolder);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Connexion")); // not shown (no title bar), but names the window to the system
+    ui->cxImage1->setPixmap(QPixmap(QStringLiteral(":/talvo/logo.png")));
+    ui->cxButton4->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->cxTextEdit1->setEditText(QStringLiteral("admin"));
+    ui->cxTextEdit2->setText(presetPassword);
+    // No more than UTILISA holds: NAME 40, PASS 20 characters.
+    ui->cxTextEdit1->lineEdit()->setMaxLength(40);
+    ui->cxTextEdit2->setMaxLength(20);
+    // Typing narrows the list to the names that start with what is typed, and
+    // nothing else can be typed; Enter takes the first of them.
+    ui->cxTextEdit1->setValidator(new ListedNameValidator(ui->cxTextEdit1));
+    ui->cxTextEdit1->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    ui->cxTextEdit1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    ui->cxTextEdit1->completer()->popup()->installEventFilter(this);
+
+    connect(ui->cButton1, &QPushButton::clicked, this, guard(this, &TPassw::cButton1Click));
+    connect(ui->cxButton4, &QToolButton::clicked, this, guard(this, &TPassw::cxButton4Click));
+    connect(ui->SpeedButton8, &QPushButton::clicked, this, guard(this, &TPassw::SpeedButton8Click));
+    new KeyPreview(
+        this, [this](QKeyEvent *event) { FormKeyDown(event); }, [this](QKeyEvent *event) { FormKeyUp(event); });
+    Translator1 = new Translator(this, Localizer::interfaceLanguage(),
+        { QStringLiteral(".Caption"), QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption"),
+            QStringLiteral("Label8.Caption"), QStringLiteral("cButton1.Caption"),
+            QStringLiteral("SpeedButton8.Caption"), QStringLiteral("cxTextEdit2.TextHint"),
+            QStringLiteral("cxButton4.Hint") });
+    adjustSize();
+    // Centred over the main window, placed before it is shown (a frameless window
+    // moved once shown may be placed elsewhere by the window manager).
+    if (parent)
+        move(parent->window()->geometry().center() - rect().center());
+}
+
+TPassw::~TPassw() = default;
+
+void TPassw::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        guarded([this] { FormShow(); });
+        activateWindow();
+        ui->cxTextEdit1->setFocus();
+        ui->cxTextEdit1->lineEdit()->selectAll(); // typing replaces the preset name
+    }
+}
+
+void TPassw::keyPressEvent(QKeyEvent *event)
+{
+    // The window has no close box: Escape does not close it.
+    if (event->key() != Qt::Key_Escape)
+        QDialog::keyPressEvent(event);
+}
+
+void TPassw::FormShow()
+{
+    ui->Panel2->hide();
+    const QString typed = ui->cxTextEdit1->currentText();
+    ui->cxTextEdit1->clear();
+    ui->cxTextEdit1->setEditText(typed);
+    const QStringList names = activeUserNames();
+    ui->cxTextEdit1->addItems(names);
+    ui->cxTextEdit1->setEditText(typed);
+}
+
+void TPassw::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return;
+    if (QWidget *focus = focusWidget(); focus == ui->cxTextEdit1 || focus == ui->cxTextEdit1->lineEdit())
+        nameEntered();
+    else if (focus == ui->cxTextEdit2)
+        ui->cButton1->click();
+}
+
+// Enter in the name box, or in the narrowed list under it: the first listed name
+// that starts with what is typed, then the password.
+void TPassw::nameEntered()
+{
+    ui->cxTextEdit1->completer()->popup()->hide();
+    if (const QString name = listedNameStartingWith(ui->cxTextEdit1, ui->cxTextEdit1->currentText().trimmed());
+        !name.isEmpty())
+        ui->cxTextEdit1->setEditText(name);
+    ui->cxTextEdit2->setFocus();
+    ui->cxTextEdit2->selectAll(); // typing replaces the preset password
+}
+
+bool TPassw::eventFilter(QObject *watched, QEvent *event)
+{
+    // The narrowed list takes the keys while it is shown: Enter there is Enter in the name box.
+    if (watched == ui->cxTextEdit1->completer()->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            nameEntered();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPassw::FormKeyUp(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F4 && event->modifiers().testFlag(Qt::ControlModifier))
+        close();
+}
+
+void TPassw::cButton1Click()
+{
+    const QString name = ui->cxTextEdit1->currentText();
+    const std::optional<int> userKey = findActiveUser(name.trimmed(), ui->cxTextEdit2->text());
+    if (!userKey) {
+        ++m_failedAttempts;
+        if (m_failedAttempts >= allowedAttempts) {
+            MessageBoxes::tell(this, QMessageBox::NoIcon, applicationTitle(),
+                Translator1->GetText(QStringLiteral("Vous n'avez le droit qu'au 3 essais...")));
+            close();
+            return;
+        }
+        MessageBoxes::tell(nullptr, QMessageBox::Critical, Translator1->GetText(QStringLiteral("Erreur")),
+            Translator1->GetText(QStringLiteral("utilisateur eronnée")), true);
+        ui->cxTextEdit1->setFocus();
+        ui->cxTextEdit1->lineEdit()->selectAll(); // typing replaces the name that failed
+        return;
+    }
+
+    m_session.logIn(*userKey, name);
+    m_tag = 10;
+    emit loggedIn(m_session.userKey, m_session.userName);
+    close();
+}
+
+void TPassw::cxButton4Click()
+{
+    const bool masked = ui->cxTextEdit2->echoMode() == QLineEdit::Password;
+    ui->cxTextEdit2->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TPassw::SpeedButton8Click()
+{
+    close();
+}
+
+void TPassw::done(int result)
+{
+    QDialog::done(result);
+    if (m_tag == 0)
+        emit closedWithoutLogin();
+}

@@ -1,0 +1,533 @@
+#include "gui/widgets/data_grid.h"
+
+#include "core/base/display_format.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+QString displayText(const QVariant &value, const QString &format)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        break;
+    }
+    if (!format.isEmpty()) {
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        if (isNumber)
+            return formatNumber(number, format);
+    }
+    return value.toString();
+}
+
+// A truth text as the check box columns read it.
+bool isTicked(const QVariant &value)
+{
+    const QString text = value.toString();
+    return !text.isEmpty() && QStringLiteral("TtYy").contains(text.front());
+}
+
+} // namespace
+
+class RecordTableModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    QList<GridColumn> columns;
+    QList<QSqlRecord> records;
+
+    void reset(const QList<GridColumn> &newColumns, const QList<QSqlRecord> &newRecords)
+    {
+        beginResetModel();
+        columns = newColumns;
+        records = newRecords;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(records.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(columns.size());
+    }
+
+    QVariant value(int row, int column) const { return records[row].value(columns[column].field); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant raw = value(index.row(), index.column());
+        if (columns[index.column()].checkBox) {
+            if (role == Qt::CheckStateRole)
+                return isTicked(raw) ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole)
+                return QVariant();
+        }
+        switch (role) {
+        case Qt::DisplayRole:
+            return displayText(raw, columns[index.column()].format);
+        case Qt::UserRole: // sorting and filtering compare the values themselves
+            return raw;
+        case Qt::BackgroundRole:
+            return columns[index.column()].highlight.isValid() ? QVariant(columns[index.column()].highlight)
+                                                               : QVariant();
+        case Qt::FontRole: {
+            if (!columns[index.column()].highlight.isValid())
+                return {};
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        case Qt::TextAlignmentRole: {
+            const bool number = raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::Int
+                || raw.typeId() == QMetaType::LongLong;
+            return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (columns[index.column()].checkBox && columns[index.column()].editable)
+            flags |= Qt::ItemIsUserCheckable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        checkEdited(index.row(), columns[index.column()].name, value.toInt() == Qt::Checked);
+        return true;
+    }
+
+    std::function<void(int, const QString &, bool)> checkEdited;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns.size())
+            return columns[section].header;
+        return {};
+    }
+};
+
+// Draws a one-pixel line under each cell, for the grids that show no grid.
+class RowLineDelegate : public QStyledItemDelegate
+{
+public:
+    RowLineDelegate(QPalette::ColorRole line, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_line(line)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(m_line));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    QPalette::ColorRole m_line;
+};
+
+class GridFilterModel : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    QStringList filters; // one text per column; a row shows when each column contains its text
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &) const override
+    {
+        for (int column = 0; column < filters.size(); ++column) {
+            if (filters[column].isEmpty())
+                continue;
+            const QString shown = sourceModel()->index(row, column).data().toString();
+            if (!shown.contains(filters[column], Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    }
+};
+
+// The footer strip: each summary's text drawn under its column.
+class GridFooter : public QWidget
+{
+public:
+    GridFooter(QTableView *view, QWidget *parent)
+        : QWidget(parent)
+        , m_view(view)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+    QList<QPair<int, QString>> texts; // column, text
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        const int offset = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
+        for (const auto &[column, text] : texts) {
+            const int x = offset + m_view->horizontalHeader()->sectionViewportPosition(column) + m_view->frameWidth();
+            const QRect cell(x + 2, 0, m_view->horizontalHeader()->sectionSize(column) - 4, height());
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+    }
+
+private:
+    QTableView *m_view;
+};
+
+DataGrid::DataGrid(QWidget *parent)
+    : QWidget(parent)
+    , m_view(new QTableView(this))
+    , m_model(new RecordTableModel(this))
+    , m_proxy(new GridFilterModel(this))
+    , m_footer(new GridFooter(m_view, this))
+    , m_filterRow(new QWidget(this))
+{
+    m_proxy->setSourceModel(m_model);
+    m_model->checkEdited
+        = [this](int row, const QString &column, bool ticked) { emit checkEdited(row, column, ticked); };
+    m_proxy->setSortRole(Qt::UserRole);
+    m_view->setModel(m_proxy);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setWordWrap(true);
+    m_view->setAlternatingRowColors(true);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    // Sorted by a click on a header, or by sortBy(); shown in their own order until then.
+    m_view->setSortingEnabled(true);
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setFocusProxy(m_view);
+
+    m_filterRow->setFixedHeight(QLineEdit().sizeHint().height());
+    m_filterRow->hide();
+    m_footer->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_filterRow);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this] { emit focusedRowChanged(focusedRow()); });
+    // A column that never takes the focus hands it to the next one that does.
+    connect(
+        m_view->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this](const QModelIndex &current) {
+            const int columns = int(m_model->columns.size());
+            if (!current.isValid() || m_model->columns[current.column()].focusable)
+                return;
+            for (int step = 1; step < columns; ++step) {
+                const int column = (current.column() + step) % columns;
+                if (m_model->columns[column].focusable && !m_model->columns[column].hidden) {
+                    m_view->setCurrentIndex(current.siblingAtColumn(column));
+                    return;
+                }
+            }
+        });
+    // The footer and the filter boxes stand under and over their columns.
+    const auto followColumns = [this] {
+        m_footer->update();
+        placeFilters();
+    };
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, followColumns);
+    connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, followColumns);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, followColumns);
+}
+
+DataGrid::~DataGrid()
+{
+    // The view outlives this object's members while its children are deleted:
+    // its signals must no longer reach them.
+    m_view->horizontalHeader()->disconnect(this);
+    m_view->horizontalScrollBar()->disconnect(this);
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->reset(columns, m_model->records);
+    bool stretched = false;
+    for (int i = 0; i < columns.size(); ++i) {
+        m_view->setColumnHidden(i, columns[i].hidden);
+        if (columns[i].stretch) {
+            m_view->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
+            stretched = true;
+        }
+    }
+    m_view->horizontalHeader()->setStretchLastSection(!stretched);
+
+    qDeleteAll(m_filters);
+    m_filters.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        auto *filter = new QLineEdit(m_filterRow);
+        filter->setObjectName(columns[i].name + QStringLiteral("Filter"));
+        filter->setPlaceholderText(m_filterPrompt);
+        filter->setVisible(!columns[i].hidden);
+        filter->show();
+        m_filters.append(filter);
+        connect(filter, &QLineEdit::textChanged, this, [this] {
+            auto *proxy = static_cast<GridFilterModel *>(m_proxy);
+            proxy->filters.clear();
+            for (const QLineEdit *box : std::as_const(m_filters))
+                proxy->filters.append(box->text());
+            proxy->invalidate();
+            updateFooter();
+        });
+    }
+}
+
+void DataGrid::setSummaries(const QList<GridSummary> &summaries, bool footerVisible)
+{
+    m_summaries = summaries;
+    m_footer->setVisible(footerVisible);
+    updateFooter();
+}
+
+void DataGrid::placeFilters()
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int offset
+        = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+    for (int column = 0; column < m_filters.size(); ++column)
+        m_filters[column]->setGeometry(
+            offset + header->sectionViewportPosition(column), 0, header->sectionSize(column), m_filterRow->height());
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeFilters();
+}
+
+void DataGrid::setColumnsShareWidth(bool share)
+{
+    m_shareWidth = share;
+    m_view->horizontalHeader()->setSectionResizeMode(share ? QHeaderView::Stretch : QHeaderView::Interactive);
+    m_view->horizontalHeader()->setStretchLastSection(!share);
+    // The shares may round a pixel over the width: no scroll bar for that.
+    m_view->setHorizontalScrollBarPolicy(share ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void DataGrid::setFixedRowHeight(int rowHeight, int headerHeight)
+{
+    m_fixedRowHeight = true;
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_view->horizontalHeader()->setFixedHeight(headerHeight);
+}
+
+void DataGrid::setLines(Lines lines)
+{
+    m_view->setShowGrid(lines == Lines::Both);
+    QAbstractItemDelegate *previous = m_view->itemDelegate();
+    if (lines == Lines::Both)
+        m_view->setItemDelegate(new QStyledItemDelegate(m_view));
+    else
+        m_view->setItemDelegate(
+            new RowLineDelegate(lines == Lines::BetweenRows ? QPalette::Mid : QPalette::Base, m_view));
+    if (previous && previous->parent() == m_view)
+        previous->deleteLater();
+}
+
+void DataGrid::setFilterRowVisible(bool visible)
+{
+    m_filterRow->setVisible(visible);
+}
+
+void DataGrid::setFilterRowPrompt(const QString &text)
+{
+    m_filterPrompt = text;
+    for (QLineEdit *box : std::as_const(m_filters))
+        box->setPlaceholderText(text);
+}
+
+int DataGrid::columnIndex(const QString &columnName) const
+{
+    for (int i = 0; i < m_model->columns.size(); ++i) {
+        if (m_model->columns[i].name == columnName)
+            return i;
+    }
+    return -1;
+}
+
+bool DataGrid::hasColumn(const QString &columnName) const
+{
+    return columnIndex(columnName) >= 0;
+}
+
+QString DataGrid::columnHeader(const QString &columnName) const
+{
+    const int column = columnIndex(columnName);
+    return column < 0 ? QString() : m_model->columns[column].header;
+}
+
+void DataGrid::setColumnHeader(const QString &columnName, const QString &header)
+{
+    const int column = columnIndex(columnName);
+    if (column < 0)
+        return;
+    m_model->columns[column].header = header;
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DataGrid::sortBy(const QString &columnName, Qt::SortOrder order)
+{
+    if (const int column = columnIndex(columnName); column >= 0)
+        m_view->sortByColumn(column, order);
+}
+
+void DataGrid::setRows(const QList<QSqlRecord> &rows)
+{
+    m_model->reset(m_model->columns, rows);
+    if (!m_shareWidth)
+        m_view->resizeColumnsToContents();
+    if (!m_fixedRowHeight)
+        m_view->resizeRowsToContents();
+    updateFooter();
+    emit focusedRowChanged(focusedRow());
+}
+
+const QList<QSqlRecord> &DataGrid::rows() const
+{
+    return m_model->records;
+}
+
+void DataGrid::setValue(int row, const QString &field, const QVariant &value)
+{
+    m_model->records[row].setValue(field, value);
+    emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    updateFooter();
+}
+
+QList<QSqlRecord> DataGrid::rowsAsShown() const
+{
+    QList<QSqlRecord> shown;
+    for (int row = 0; row < m_proxy->rowCount(); ++row)
+        shown.append(m_model->records.at(m_proxy->mapToSource(m_proxy->index(row, 0)).row()));
+    return shown;
+}
+
+int DataGrid::rowCount() const
+{
+    return int(m_model->records.size());
+}
+
+double DataGrid::summary(int index) const
+{
+    const GridSummary &summary = m_summaries.at(index);
+    if (summary.kind == GridSummary::Count)
+        return double(m_proxy->rowCount());
+    double sum = 0;
+    for (const QSqlRecord &record : rowsAsShown())
+        sum += record.value(summary.field).toDouble();
+    return sum;
+}
+
+QString DataGrid::summaryText(int index) const
+{
+    return formatNumber(summary(index), m_summaries.at(index).format);
+}
+
+void DataGrid::updateFooter()
+{
+    m_footer->texts.clear();
+    for (int i = 0; i < m_summaries.size(); ++i) {
+        if (const int column = columnIndex(m_summaries[i].column); column >= 0)
+            m_footer->texts.append({ column, summaryText(i) });
+    }
+    m_footer->update();
+}
+
+int DataGrid::focusedRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+}
+
+void DataGrid::focusRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        m_view->setCurrentIndex(QModelIndex());
+        return;
+    }
+    int column = 0;
+    while (column < m_model->columns.size() && (m_model->columns[column].hidden || !m_model->columns[column].focusable))
+        ++column;
+    const QModelIndex index = m_proxy->mapFromSource(m_model->index(row, column));
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index);
+}
+
+void DataGrid::moveFocus(Move move)
+{
+    const int shown = m_proxy->rowCount();
+    if (shown == 0)
+        return;
+    const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : 0;
+    int target = 0;
+    switch (move) {
+    case Move::First:
+        target = 0;
+        break;
+    case Move::Prior:
+        target = std::max(0, current - 1);
+        break;
+    case Move::Next:
+        target = std::min(shown - 1, current + 1);
+        break;
+    case Move::Last:
+        target = shown - 1;
+        break;
+    }
+    focusRow(m_proxy->mapToSource(m_proxy->index(target, 0)).row());
+}
+
+QStringList DataGrid::displayedRow(int displayRow) const
+{
+    QStringList texts;
+    for (int column = 0; column < m_model->columns.size(); ++column) {
+        if (m_model->columns[column].hidden)
+            continue;
+        const QModelIndex index = m_proxy->index(displayRow, column);
+        if (m_model->columns[column].checkBox)
+            texts.append(
+                index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("[x]") : QStringLiteral("[ ]"));
+        else
+            texts.append(index.data().toString());
+    }
+    return texts;
+}

@@ -1,0 +1,29 @@
+#include "gui/widgets/date_box.h"
+
+#include <QAction>
+#include <QStyle>
+
+namespace {
+const QString dayFormat = QStringLiteral("dd/MM/yyyy");
+}
+
+DateBox::DateBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("00/00/0000;_"));
+    setClearButtonEnabled(true);
+    QAction *today = addAction(style()->standardIcon(QStyle::SP_BrowserReload), QLineEdit::TrailingPosition);
+    today->setObjectName(QStringLiteral("today"));
+    today->setToolTip(QStringLiteral("Aujourd'hui"));
+    connect(today, &QAction::triggered, this, [this] { setDate(QDate::currentDate()); });
+}
+
+QDate DateBox::date() const
+{
+    return QDate::fromString(text(), dayFormat);
+}
+
+void DateBox::setDate(const QDate &date)
+{
+    setText(date.toString(dayFormat));
+}
