@@ -84,9 +84,11 @@ int main(int argc, char *argv[])
         }
         window->endProgram();
     });
+    QObject::connect(window, &TFliste_vent_comptoir_codebarre::startedUp, window, [window, &started] {
+        started = true;
+        window->showAtStart();
+    });
     window->FormCreate({});
-    started = true;
-    window->showAtStart();
     const QPointer<TFliste_vent_comptoir_codebarre> stillThere(window);
     const int status = app.exec();
     // Ended without its window closing (a signal, the login closed): the window

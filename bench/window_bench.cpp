@@ -13,6 +13,7 @@
 // each.
 
 #include "bench/bench_support.h"
+#include "core/checkout/checkout.h"
 #include "gui/main/UFliste_vent_comptoir_codebarre.h"
 #include "gui/users/password.h"
 #include "tests/support/private_cups.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -116,6 +118,11 @@ int main(int argc, char *argv[])
         window.findChild<QCheckBox *>("cxCheckBox1")->setChecked(false); // no discount window
         window.findChild<QCheckBox *>("cxCheckBox2")->setChecked(false); // no preview
         window.findChild<QCheckBox *>("cxCheckBox3")->setChecked(true); // printed after validation
+        // Validated on its thread: the receipt is handed over once the window
+        // hears of it, before this loop does.
+        QEventLoop validationEnd;
+        QObject::connect(&window.checkout(), &Checkout::validated, &validationEnd, &QEventLoop::quit);
+        QObject::connect(&window.checkout(), &Checkout::validationFailed, &validationEnd, &QEventLoop::quit);
         const int jobsBefore = jobsHandedOver();
         const int validations = 200;
         times.clear();
@@ -127,7 +134,9 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
             QElapsedTimer clock;
             clock.start();
-            QTest::keyClick(window.focusWidget(), Qt::Key_F5); // returns once the job is handed over
+            QTest::keyClick(window.focusWidget(), Qt::Key_F5); // starts the validation
+            if (window.checkout().isValidating())
+                validationEnd.exec();
             times.append(clock.nsecsElapsed() / 1e6);
         }
         if (jobsHandedOver() - jobsBefore != validations)

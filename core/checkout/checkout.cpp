@@ -7,15 +7,14 @@
 #include "core/checkout/validation_thread.h"
 #include "core/data/session.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <thread>
-
 Checkout::Checkout(Session &session, QObject *parent)
     : QObject(parent)
     , m_session(session)
 {
+    m_waitNotice.setSingleShot(true);
+    m_waitBound.setSingleShot(true);
+    connect(&m_waitNotice, &QTimer::timeout, this, [this] { emit waitingForOthers(true); });
+    connect(&m_waitBound, &QTimer::timeout, this, &Checkout::cancelPastTheBound);
 }
 
 Checkout::~Checkout() = default;
@@ -93,86 +92,71 @@ void Checkout::clear()
     show(-1);
 }
 
-int Checkout::validate(double discount, double paid)
+bool Checkout::startValidation(double discount, double paid)
 {
-    if (m_basket.isEmpty())
-        return 0;
-    const double total = m_basket.total();
-    const int sales = int(m_basket.rows().size());
-    const int number = validateOnItsThread(discount, paid);
+    if (m_validating || m_basket.isEmpty())
+        return false;
+    if (!m_validationThread)
+        m_validationThread = std::make_unique<ValidationThread>();
+    m_validating = true;
+    m_cancelled = false;
+    const QList<BasketRow> rows = m_basket.rows();
+    const QString userKey = m_session.userKey;
+    m_validationThread->post([this, rows, discount, paid, userKey] {
+        int number = 0;
+        QString failure;
+        try {
+            number = validateBasket(rows, discount, paid, userKey);
+        } catch (const AppError &error) {
+            failure = error.message();
+        } catch (const std::exception &error) {
+            failure = QString::fromLocal8Bit(error.what());
+        }
+        // Back on the checkout's thread; dropped if the checkout is gone.
+        QMetaObject::invokeMethod(
+            this, [=, this] { finishValidation(number, failure, discount, paid); }, Qt::QueuedConnection);
+    });
+    m_waitNotice.start(m_waitBounds.sayAfterMs);
+    m_waitBound.start(m_waitBounds.cancelAfterMs);
+    return true;
+}
+
+// Past the bound the statement under way is cancelled, and the cancel is sent
+// again until the validation ends: one that fell between two statements would
+// otherwise be lost.
+void Checkout::cancelPastTheBound()
+{
+    m_cancelled = true;
+    m_validationThread->cancelRunningStatement();
+    m_waitBound.start(100);
+}
+
+void Checkout::finishValidation(int number, const QString &failure, double discount, double net)
+{
+    m_validating = false;
+    m_waitBound.stop();
+    if (!m_waitNotice.isActive())
+        emit waitingForOthers(false);
+    m_waitNotice.stop();
+    if (!failure.isEmpty()) {
+        emit validationFailed(m_cancelled
+                ? QStringLiteral("Validation abandonnée : un autre poste garde la numérotation des tickets "
+                                 "depuis plus de %1 secondes ; rien n'a été enregistré, le panier est gardé. "
+                                 "Validez de nouveau.")
+                      .arg(m_waitBounds.cancelAfterMs / 1000)
+                : failure);
+        return;
+    }
     qCInfo(talvoEvents).noquote() << QStringLiteral(
         "validation: ticket %1, %2 sales, amount %3, discount %4, paid %5, cashier %6 (%7), station %8")
                                          .arg(number)
-                                         .arg(sales)
-                                         .arg(total, 0, 'f', 2)
+                                         .arg(m_basket.size())
+                                         .arg(m_basket.total(), 0, 'f', 2)
                                          .arg(discount, 0, 'f', 2)
-                                         .arg(paid, 0, 'f', 2)
+                                         .arg(net, 0, 'f', 2)
                                          .arg(m_session.userKey, m_session.userName, m_session.stationIdentifier);
     m_session.lastTicketNumber = number;
     m_validationOffered = false;
     clear();
-    emit validated(number, paid);
-    return number;
-}
-
-int Checkout::validateOnItsThread(double discount, double paid)
-{
-    if (!m_validationThread)
-        m_validationThread = std::make_unique<ValidationThread>();
-    const QList<BasketRow> rows = m_basket.rows();
-    const QString userKey = m_session.userKey;
-    std::atomic<bool> done = false;
-    int number = 0;
-    std::exception_ptr failure;
-    m_validationThread->post([&] {
-        try {
-            number = validateBasket(rows, discount, paid, userKey);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-    });
-
-    // Most validations take a few milliseconds: waited for here. A longer one
-    // lets the window paint (the clock goes on) but takes no input.
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 50)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    bool said = false;
-    bool cancelled = false;
-    if (!done) {
-        QEventLoop loop;
-        QTimer look;
-        connect(&look, &QTimer::timeout, &loop, [&] {
-            if (done) {
-                loop.quit();
-                return;
-            }
-            if (!said && clock.elapsed() >= m_waitBounds.sayAfterMs) {
-                said = true;
-                emit waitingForOthers(true);
-            }
-            if (!cancelled && clock.elapsed() >= m_waitBounds.cancelAfterMs) {
-                cancelled = true;
-                m_validationThread->cancelRunningStatement();
-            }
-        });
-        look.start(10);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!done) // the program ends meanwhile: a validation still waiting is rolled back
-            m_validationThread->cancelRunningStatement();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (said)
-        emit waitingForOthers(false);
-    if (failure && cancelled)
-        throw AppError(QStringLiteral("Validation abandonnée : un autre poste garde la numérotation des tickets "
-                                      "depuis plus de %1 secondes ; rien n'a été enregistré, le panier est gardé. "
-                                      "Validez de nouveau.")
-                           .arg(m_waitBounds.cancelAfterMs / 1000));
-    if (failure)
-        std::rethrow_exception(failure);
-    return number;
+    emit validated(number, net);
 }

@@ -4,6 +4,7 @@
 #include "core/data/database.h"
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class ValidationThread;
@@ -46,15 +47,16 @@ public:
     void removeAt(int row);
     void clear();
 
-    // Validates the whole basket under one new global ticket number, which the
-    // session keeps as the last one, and empties the basket. Returns the number;
-    // an empty basket validates nothing and returns 0. Throws AppError or DbError,
-    // the basket then kept as it was.
-    // It runs on a thread of its own while the window stays alive (its input
-    // held): a validation that waits for another station longer than a moment
-    // says so by waitingForOthers(), and one that waits longer than the bound
-    // is cancelled, nothing written.
-    int validate(double discount, double paid);
+    // Starts validating the whole basket under one new global ticket number, on
+    // the validation's own thread, and returns at once: validated() follows (the
+    // session keeps the number as the last one, the basket is emptied), or
+    // validationFailed() (nothing written, the basket kept). A validation that
+    // waits for another station longer than a moment says so by
+    // waitingForOthers(); one that waits longer than the bound is cancelled.
+    // Returns false, starting nothing, on an empty basket or while a validation
+    // is under way. The basket must not change until it ends.
+    bool startValidation(double discount, double paid);
+    bool isValidating() const { return m_validating; }
     struct WaitBounds
     {
         int sayAfterMs = 400;
@@ -65,14 +67,18 @@ public:
 signals:
     void basketChanged(); // rows, focus, total, validate button
     void linesChanged();
-    // A basket was validated under this ticket number, for this amount paid.
-    void validated(int ticketNumber, double paid);
+    // A basket was validated under this ticket number, for this net amount.
+    void validated(int ticketNumber, double net);
+    // A validation wrote nothing, for this reason (in French, the server's text
+    // as the detail).
+    void validationFailed(const QString &reason);
     // A validation waits for another station (true), or no longer does (false).
     void waitingForOthers(bool waiting);
 
 private:
     void show(int focusedRow);
-    int validateOnItsThread(double discount, double paid);
+    void cancelPastTheBound();
+    void finishValidation(int number, const QString &failure, double discount, double net);
 
     Session &m_session;
     Basket m_basket;
@@ -80,5 +86,9 @@ private:
     Rows m_lines;
     bool m_validationOffered = false;
     WaitBounds m_waitBounds;
+    bool m_validating = false;
+    bool m_cancelled = false;
+    QTimer m_waitNotice; // says that the validation waits for another station
+    QTimer m_waitBound; // cancels it past the bound, again until it ends
     std::unique_ptr<ValidationThread> m_validationThread;
 };

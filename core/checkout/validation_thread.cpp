@@ -14,6 +14,10 @@ ValidationThread::~ValidationThread()
         m_stop = true;
     }
     m_wake.notify_one();
+    while (m_busy) {
+        cancelRunningStatement();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     m_thread.join();
 }
 
@@ -22,6 +26,7 @@ void ValidationThread::post(std::function<void()> work)
     {
         std::lock_guard lock(m_mutex);
         m_work = std::move(work);
+        m_busy = true;
     }
     m_wake.notify_one();
 }
@@ -49,5 +54,6 @@ void ValidationThread::run()
             m_work = nullptr;
         }
         work();
+        m_busy = false;
     }
 }

@@ -16,7 +16,9 @@ class ValidationThread
 {
 public:
     ValidationThread();
-    ~ValidationThread(); // waits for the work under way, then closes the connection
+    // Cancels the work under way (its transaction rolled back) and waits for it
+    // to end, then closes the connection.
+    ~ValidationThread();
 
     // Runs the work there; returns at once.
     void post(std::function<void()> work);
@@ -31,6 +33,7 @@ private:
     std::condition_variable m_wake;
     std::function<void()> m_work;
     bool m_stop = false;
+    std::atomic<bool> m_busy = false;
     std::atomic<Database *> m_database = nullptr;
     std::atomic<Database *> m_queue = nullptr;
     std::thread m_thread; // last: it starts with the members above made

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// What becomes of a ticket's receipt.
+enum class ReceiptAction { None, Print, Preview };
+
 // The after-validation options of the settings panel: read at login, changed by
 // the check boxes at once, stored by "Ok".
 struct AfterValidationOptions
@@ -11,6 +14,17 @@ struct AfterValidationOptions
     bool discountWindow = false;
     bool printAfterValidation = false;
     bool printPreview = false;
+
+    // The new ticket's receipt, once a basket is validated: printed when asked.
+    ReceiptAction afterValidation() const { return printAfterValidation ? ReceiptAction::Print : ReceiptAction::None; }
+    // The last ticket's receipt on F9: previewed when asked; else printed,
+    // unless it was printed already after its validation.
+    ReceiptAction onPrintKey() const
+    {
+        if (printPreview)
+            return ReceiptAction::Preview;
+        return printAfterValidation ? ReceiptAction::None : ReceiptAction::Print;
+    }
 };
 
 // The state of one run of the program, owned by the main window and handed by

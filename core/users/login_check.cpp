@@ -2,16 +2,12 @@
 
 #include "core/data/database.h"
 #include "core/data/fixed_width.h"
-
-namespace {
-const QString liste_utilsa = QStringLiteral("Select * from UTILISA where (BLOQUE='False')");
-const QString UTILISAT = QStringLiteral("Select * from UTILISA where (BLOQUE='False')  and (NAME=:N)and(Pass=:p)");
-} // namespace
+#include "core/users/users_sql.h"
 
 QStringList activeUserNames()
 {
     QStringList names;
-    for (const QSqlRecord &row : Database::instance().select(liste_utilsa))
+    for (const QSqlRecord &row : Database::instance().select(UsersSql::liste_utilsa))
         names.append(withoutPadding(row.value(QStringLiteral("NAME")).toString()));
     return names;
 }
@@ -22,10 +18,18 @@ std::optional<int> findActiveUser(const QString &name, const QString &password)
     // match exactly as typed, so the rows are checked once more here: as
     // stored, or without the padding of a fixed-width column ("1234 " typed
     // is still refused for "1234").
-    for (const QSqlRecord &row : Database::instance().select(UTILISAT, { name, password })) {
+    for (const QSqlRecord &row : Database::instance().select(UsersSql::UTILISAT, { name, password })) {
         const QString stored = row.value(QStringLiteral("PASS")).toString();
         if (stored == password || withoutPadding(stored) == password)
             return row.value(QStringLiteral("CLE_USER")).toInt();
     }
     return std::nullopt;
+}
+
+LoginAttempts::Result LoginAttempts::attempt(const QString &name, const QString &password)
+{
+    if (const std::optional<int> key = findActiveUser(name.trimmed(), password))
+        return { Outcome::LoggedIn, *key };
+    ++m_failed;
+    return { m_failed >= allowed ? Outcome::NoMoreAttempts : Outcome::Refused };
 }

@@ -4,6 +4,24 @@
 #include "core/data/truth_text.h"
 #include "core/users/users_sql.h"
 
+namespace {
+const QString protectedUserName = QStringLiteral("admin");
+
+// The stored name of a user; nothing when there is no such user.
+std::optional<QString> nameOf(Database &db, const QVariant &key)
+{
+    const Rows user = db.select(UsersSql::nameOf, { key });
+    if (user.isEmpty())
+        return std::nullopt;
+    return withoutPadding(user.first().value(0).toString());
+}
+} // namespace
+
+bool isProtectedUser(const QString &name)
+{
+    return name == protectedUserName;
+}
+
 Rows listUsers()
 {
     Rows users = Database::instance().select(UsersSql::liste_utilisateur);
@@ -23,6 +41,13 @@ void saveUser(const UserEntry &user)
             throw AppError(QStringLiteral("Un autre utilisateur porte déjà le nom « %1 » : rien n'a été "
                                           "enregistré. Choisissez un autre nom.")
                                .arg(user.name));
+        if (user.key) {
+            if (const std::optional<QString> stored = nameOf(db, key);
+                stored && isProtectedUser(*stored) && user.name != *stored)
+                throw AppError(QStringLiteral("L'utilisateur « %1 » ne peut pas être renommé : rien n'a été "
+                                              "enregistré.")
+                                   .arg(*stored));
+        }
         QString blocked = truthText(false);
         if (user.key) {
             const Rows current = db.select(UsersSql::blockedOf, { key });
@@ -35,7 +60,13 @@ void saveUser(const UserEntry &user)
 
 void setUserBlocked(int key, bool blocked)
 {
-    Database::instance().execute(UsersSql::setBlocked, { truthText(blocked), key });
+    Database &db = Database::instance();
+    db.inTransaction([&] {
+        if (const std::optional<QString> name = nameOf(db, key); blocked && name && isProtectedUser(*name))
+            throw AppError(
+                QStringLiteral("L'utilisateur « %1 » ne peut pas être bloqué : rien n'a été enregistré.").arg(*name));
+        db.execute(UsersSql::setBlocked, { truthText(blocked), key });
+    });
 }
 
 UserDeletion deleteUser(int key)
@@ -43,6 +74,10 @@ UserDeletion deleteUser(int key)
     Database &db = Database::instance();
     UserDeletion outcome = UserDeletion::Deleted;
     db.inTransaction([&] {
+        if (const std::optional<QString> name = nameOf(db, key); name && isProtectedUser(*name)) {
+            outcome = UserDeletion::Protected;
+            return;
+        }
         if (!db.select(UsersSql::test_admi, { key }).isEmpty()) {
             outcome = UserDeletion::HasValidatedSales;
             return;

@@ -4,15 +4,16 @@
 
 #include <optional>
 
-// The user whose name is exactly this (case included) cannot be deleted,
-// renamed or blocked.
-inline const QString protectedUserName = QStringLiteral("admin");
+// The user named exactly "admin" (case included) cannot be deleted, renamed or
+// blocked: the shop would lose its way in.
+bool isProtectedUser(const QString &name);
 
 // Every user, blocked or not, by name; text values without trailing blanks.
 Rows listUsers();
 
 // What the entry dialog saves. A new user (no key) starts unblocked; a changed
-// user keeps his blocking. A name borne by another user is refused (AppError).
+// user keeps his blocking. A name borne by another user, or a new name for the
+// protected user, is refused (AppError).
 struct UserEntry
 {
     std::optional<int> key;
@@ -23,10 +24,11 @@ struct UserEntry
 };
 void saveUser(const UserEntry &user);
 
-// Writes the "Bloque" box of a user. Throws DbError.
+// Writes the "Bloque" box of a user. Throws DbError, or AppError for the
+// protected user.
 void setUserBlocked(int key, bool blocked);
 
-// Deletes a user who has never validated a counter sale, in one transaction
-// with the check.
-enum class UserDeletion { Deleted, HasValidatedSales, NotFound };
+// Deletes a user who has never validated a counter sale and is not the
+// protected one, in one transaction with the checks.
+enum class UserDeletion { Deleted, Protected, HasValidatedSales, NotFound };
 UserDeletion deleteUser(int key);

@@ -6,6 +6,7 @@
 #include "gui/cash/period_bar.h"
 #include "gui/report/report_output.h"
 #include "gui/widgets/error_report.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 
 #include <QShowEvent>
@@ -55,7 +56,7 @@ void TF_Caisse_Total::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        centreOnParentWindow(this);
+        centreOver(this, parentWidget());
         guarded([this] { FormShow(); });
     }
 }

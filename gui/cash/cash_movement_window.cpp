@@ -4,21 +4,12 @@
 #include "core/base/app_title.h"
 #include "core/data/session.h"
 #include "gui/widgets/error_report.h"
+#include "gui/widgets/keys.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 
-#include <QKeyEvent>
-#include <QScreen>
 #include <QShowEvent>
-
-namespace {
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-} // namespace
 
 CashMovementWindow::CashMovementWindow(
     const Session &session, const CashMovementTable &table, const CashMovementTexts &texts, QWidget *parent)
@@ -58,10 +49,12 @@ CashMovementWindow::CashMovementWindow(
         registerPicked(index);
         ui->cxCurrencyEdit1->setFocus();
     });
-    for (QWidget *box : { static_cast<QWidget *>(ui->cxLookupComboBox1), static_cast<QWidget *>(ui->cxDateEdit1),
-             static_cast<QWidget *>(ui->cxCurrencyEdit1), static_cast<QWidget *>(ui->cxDateEdit2),
-             static_cast<QWidget *>(ui->cxDateEdit3) })
-        box->installEventFilter(this);
+    (new EnterMovesOn(this))
+        ->moves(ui->cxLookupComboBox1, ui->cxCurrencyEdit1)
+        .moves(ui->cxDateEdit1, ui->cxCurrencyEdit1)
+        .moves(ui->cxCurrencyEdit1, ui->cxTextEdit2)
+        .moves(ui->cxDateEdit2, ui->cxDateEdit3)
+        .runs(ui->cxDateEdit3, [this] { cxButton5Click(); });
 }
 
 CashMovementWindow::~CashMovementWindow() = default;
@@ -105,24 +98,9 @@ void CashMovementWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        move(screen()->availableGeometry().center() - rect().center());
+        centreOver(this);
         guarded([this] { FormShow(); });
     }
-}
-
-bool CashMovementWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
-        return QDialog::eventFilter(watched, event);
-    if (watched == ui->cxLookupComboBox1 || watched == ui->cxDateEdit1)
-        ui->cxCurrencyEdit1->setFocus();
-    else if (watched == ui->cxCurrencyEdit1)
-        ui->cxTextEdit2->setFocus();
-    else if (watched == ui->cxDateEdit2)
-        ui->cxDateEdit3->setFocus();
-    else if (watched == ui->cxDateEdit3)
-        guarded([this] { cxButton5Click(); });
-    return true;
 }
 
 void CashMovementWindow::readList()

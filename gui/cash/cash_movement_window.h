@@ -54,7 +54,6 @@ protected:
     void translateTexts();
 
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUpGrid();

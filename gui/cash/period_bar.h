@@ -3,7 +3,6 @@
 #include <QObject>
 
 class DateBox;
-class QWidget;
 
 // The period bar of the journal windows: Enter in "Du" moves to "Au"; the
 // window opens on today.
@@ -15,13 +14,7 @@ public:
     // Both boxes on today, the focus in "Du".
     void startToday();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     DateBox *m_from;
     DateBox *m_to;
 };
-
-// A window opened over the main window, centred on it.
-void centreOnParentWindow(QWidget *window);

@@ -4,14 +4,14 @@
 #include "core/data/session.h"
 #include "gui/report/receipt_report.h"
 #include "gui/widgets/error_report.h"
+#include "gui/widgets/keys.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 #include "gui/widgets/upper_case_validator.h"
 
-#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -27,11 +27,6 @@ QStringList translatedProperties()
              "cxGridDBTableView5PRIX", "Label3", "Label6", "Label7", "Label2" })
         paths.append(QString::fromLatin1(name) + QStringLiteral(".Caption"));
     return paths;
-}
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -66,9 +61,17 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
         ui->cxButton12, &QPushButton::clicked, this, guard(this, &TF_liste_vente_codearre_enattent::cxButton12Click));
     connect(ui->cxGridDBTableView3, &DataGrid::focusedRowChanged, this,
         guard(this, &TF_liste_vente_codearre_enattent::cxGridDBTableView3FocusedRecordChanged));
-    for (QWidget *box : { static_cast<QWidget *>(ui->cxDateEdit2), static_cast<QWidget *>(ui->cxDateEdit3),
-             static_cast<QWidget *>(ui->cxTextEdit1), static_cast<QWidget *>(ui->cxCurrencyEdit2) })
-        box->installEventFilter(this);
+    // Enter in a box moves on or searches; it never reaches the dialog's buttons.
+    (new EnterMovesOn(this))
+        ->moves(ui->cxDateEdit2, ui->cxDateEdit3)
+        .moves(ui->cxDateEdit3, ui->cxButton9)
+        .runs(ui->cxTextEdit1, [this] { cxTextEdit1KeyPress(); })
+        .runs(ui->cxCurrencyEdit2, [this] { cxCurrencyEdit2KeyPress(); });
+    // In the sale number's box, F3 goes to the barcode's and F2 stays.
+    addShortcut(
+        ui->cxCurrencyEdit2, Qt::Key_F3, [this] { ui->cxTextEdit1->setFocus(); }, Qt::WidgetShortcut);
+    addShortcut(
+        ui->cxCurrencyEdit2, Qt::Key_F2, [this] { ui->cxCurrencyEdit2->setFocus(); }, Qt::WidgetShortcut);
 }
 
 TF_liste_vente_codearre_enattent::~TF_liste_vente_codearre_enattent() = default;
@@ -114,30 +117,9 @@ void TF_liste_vente_codearre_enattent::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        move(screen()->availableGeometry().center() - rect().center()); // centred on the desktop
+        centreOver(this); // centred on the desktop
         guarded([this] { FormShow(); });
     }
-}
-
-bool TF_liste_vente_codearre_enattent::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == ui->cxCurrencyEdit2)
-        cxCurrencyEdit2KeyDown(key);
-    if (!isEnter(key))
-        return false;
-    // Enter in a box moves on or searches; it never reaches the dialog's buttons.
-    if (watched == ui->cxDateEdit2)
-        ui->cxDateEdit3->setFocus();
-    else if (watched == ui->cxDateEdit3)
-        ui->cxButton9->setFocus();
-    else if (watched == ui->cxTextEdit1)
-        guarded([this] { cxTextEdit1KeyPress(); });
-    else if (watched == ui->cxCurrencyEdit2)
-        guarded([this] { cxCurrencyEdit2KeyPress(); });
-    return true;
 }
 
 void TF_liste_vente_codearre_enattent::FormShow()
@@ -197,14 +179,6 @@ void TF_liste_vente_codearre_enattent::cxCurrencyEdit2KeyPress()
         ui->cxCurrencyEdit2->clear();
         ui->cxCurrencyEdit2->setFocus();
     }
-}
-
-void TF_liste_vente_codearre_enattent::cxCurrencyEdit2KeyDown(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F3)
-        ui->cxTextEdit1->setFocus();
-    else if (event->key() == Qt::Key_F2)
-        ui->cxCurrencyEdit2->setFocus();
 }
 
 std::optional<QSqlRecord> TF_liste_vente_codearre_enattent::focusedSale() const

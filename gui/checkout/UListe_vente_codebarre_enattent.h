@@ -30,14 +30,12 @@ public:
     void cxButton9Click();
     void cxTextEdit1KeyPress();
     void cxCurrencyEdit2KeyPress();
-    void cxCurrencyEdit2KeyDown(QKeyEvent *event);
     void cxGridDBTableView3FocusedRecordChanged();
     void cxButton1Click();
     void cxButton12Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUpGrids();

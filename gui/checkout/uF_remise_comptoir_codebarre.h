@@ -6,26 +6,27 @@
 namespace Ui {
 class TF_remise_comptoir_codebarre;
 }
-class Checkout;
 
-// The discount window: one discount for the whole basket, the net amount to pay,
-// and the checkout's validation with them. exec() gives Accepted once the basket
-// is validated; closed otherwise, nothing was written.
+// The discount window: one discount for the whole basket and the net amount to
+// pay. exec() gives Accepted once "Valider" is pressed, with the discount and
+// the net typed; the caller validates the basket with them. Closed otherwise:
+// nothing is to be written.
 class TF_remise_comptoir_codebarre : public QDialog
 {
     Q_OBJECT
 
 public:
-    TF_remise_comptoir_codebarre(Checkout &checkout, QWidget *parent = nullptr);
+    TF_remise_comptoir_codebarre(double basketTotal, QWidget *parent = nullptr);
     ~TF_remise_comptoir_codebarre() override;
 
+    double discount() const;
+    double net() const;
+
     void cxCurrencyEdit1PropertiesChange();
-    void cxButton1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TF_remise_comptoir_codebarre> ui;
-    Checkout &m_checkout;
 };

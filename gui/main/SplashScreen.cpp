@@ -1,9 +1,10 @@
 #include "gui/main/SplashScreen.h"
 
+#include "gui/widgets/placement.h"
+
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -76,8 +77,7 @@ void TSplash::Show(bool StayOnTop)
     // transparent pixels at least.
     if (FImage.hasAlphaChannel())
         SplashForm->setMask(QBitmap::fromImage(FImage.createAlphaMask()));
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        SplashForm->move(screen->geometry().center() - SplashForm->rect().center());
+    centreOver(SplashForm.get());
     SplashForm->show();
     SplashForm->repaint();
     QGuiApplication::sync();

@@ -21,21 +21,19 @@
 #include "gui/users/password.h"
 #include "gui/widgets/enter_presses_buttons.h"
 #include "gui/widgets/error_report.h"
-#include "gui/widgets/key_preview.h"
+#include "gui/widgets/keys.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 #include "gui/widgets/upper_case_validator.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QThread>
 #include <QTime>
 
 namespace {
@@ -117,7 +115,7 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     connect(ui->cxCheckBox1, &QCheckBox::toggled, this, [&options](bool on) { options.discountWindow = on; });
     connect(ui->cxCheckBox3, &QCheckBox::toggled, this, [&options](bool on) { options.printAfterValidation = on; });
     connect(ui->cxCheckBox2, &QCheckBox::toggled, this, [&options](bool on) { options.printPreview = on; });
-    new KeyPreview(this, [this](QKeyEvent *event) { FormKeyDown(event); });
+    setUpKeys();
 
     m_dataModule = std::make_unique<TDataModule1>([this](const QString &text) {
         m_session.workingFolder = text;
@@ -190,14 +188,22 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
     m_session.stationIdentifier
         = options.stationIdentifier.isEmpty() ? DiskSerialReader().stationIdentifier() : options.stationIdentifier;
 
-    // 2. The splash, shown alone for a while; nothing else happens meanwhile.
+    // 2. The splash, shown alone for a while; the rest follows once it closes.
     if (options.splashMilliseconds > 0) {
-        TSplash splash(QImage(QStringLiteral(":/talvo/CAISSE.png")));
-        splash.Show(true);
-        QThread::msleep(options.splashMilliseconds);
-        splash.Close();
+        m_splash = std::make_unique<TSplash>(QImage(QStringLiteral(":/talvo/CAISSE.png")));
+        m_splash->Show(true);
+        QTimer::singleShot(options.splashMilliseconds, this, [this] {
+            m_splash->Close();
+            m_splash.reset();
+            finishStartUp();
+        });
+        return;
     }
+    finishStartUp();
+}
 
+void TFliste_vent_comptoir_codebarre::finishStartUp()
+{
     // 3. The data module and the connection; a failure is reported and start-up goes on.
     guarded([&] { m_dataModule->DataModuleCreate(); });
     if (!m_dataModule->notice().isEmpty())
@@ -215,24 +221,38 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
 
     // 6. The login opens once the message loop runs.
     Timer1.start();
+    emit startedUp();
 }
 
 void TFliste_vent_comptoir_codebarre::showAtStart()
 {
     // Restored from maximised, the window comes back at its designed size, centred.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOver(this);
     showMaximized();
 }
 
 void TFliste_vent_comptoir_codebarre::Timer1Timer()
 {
     Timer1.stop();
-    auto *login = new TPassw(m_session, statusPanel(4)->text(), this);
-    connect(login, &TPassw::loggedIn, this, &TFliste_vent_comptoir_codebarre::showSession);
+    auto *login = new TPassw(statusPanel(4)->text(), m_session.workingFolder, this);
+    connect(login, &TPassw::loggedIn, this, &TFliste_vent_comptoir_codebarre::logIn);
     connect(login, &TPassw::closedWithoutLogin, this, &TFliste_vent_comptoir_codebarre::endProgram);
     login->setWindowModality(Qt::ApplicationModal);
     login->show();
+}
+
+// The session opens with the user the login gave; should that fail (the
+// options cannot be read), it is said and the login comes back.
+void TFliste_vent_comptoir_codebarre::logIn(int userKey, const QString &userName)
+{
+    try {
+        m_session.logIn(userKey, userName);
+    } catch (const AppError &error) {
+        reportError(error.message());
+        Timer1.start();
+        return;
+    }
+    showSession();
 }
 
 void TFliste_vent_comptoir_codebarre::FormShow()
@@ -249,26 +269,27 @@ void TFliste_vent_comptoir_codebarre::showEvent(QShowEvent *event)
     placeSettingsPanel();
 }
 
-void TFliste_vent_comptoir_codebarre::FormKeyDown(QKeyEvent *event)
+// The function keys act whatever modifier is held with them.
+void TFliste_vent_comptoir_codebarre::setUpKeys()
 {
-    switch (event->key()) {
-    case Qt::Key_F2:
-        ui->cxCurrencyEdit2->selectAll();
-        ui->cxCurrencyEdit2->setFocus();
-        break;
-    case Qt::Key_F3:
-        ui->cxTextEdit1->selectAll();
-        ui->cxTextEdit1->setFocus();
-        break;
-    case Qt::Key_F5:
-        guarded([this] { cxButton1Click(); });
-        break;
-    case Qt::Key_F9:
-        guarded([this] { cxButton8Click(); });
-        break;
-    default:
-        break;
-    }
+    addShortcut(
+        this, Qt::Key_F2,
+        [this] {
+            ui->cxCurrencyEdit2->selectAll();
+            ui->cxCurrencyEdit2->setFocus();
+        },
+        Qt::WindowShortcut, anyModifier);
+    addShortcut(
+        this, Qt::Key_F3,
+        [this] {
+            ui->cxTextEdit1->selectAll();
+            ui->cxTextEdit1->setFocus();
+        },
+        Qt::WindowShortcut, anyModifier);
+    addShortcut(
+        this, Qt::Key_F5, [this] { cxButton1Click(); }, Qt::WindowShortcut, anyModifier);
+    addShortcut(
+        this, Qt::Key_F9, [this] { cxButton8Click(); }, Qt::WindowShortcut, anyModifier);
 }
 
 void TFliste_vent_comptoir_codebarre::useLanguage(bool arabic)
@@ -399,10 +420,18 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
     connect(m_checkout, &Checkout::basketChanged, this, &TFliste_vent_comptoir_codebarre::showBasket);
     connect(m_checkout, &Checkout::linesChanged, this, &TFliste_vent_comptoir_codebarre::showLines);
     // The ticket just validated stays in view until the next scan fills the basket.
-    connect(m_checkout, &Checkout::validated, this, [this](int ticketNumber, double paid) {
+    connect(m_checkout, &Checkout::validated, this, [this](int ticketNumber, double net) {
         ui->LabelTicket->setText(Translator1->GetText(QStringLiteral("Ticket n° %1 validé : %2"))
                                      .arg(ticketNumber)
-                                     .arg(formatNumber(paid, QStringLiteral(",0.00"))));
+                                     .arg(formatNumber(net, QStringLiteral(",0.00"))));
+        holdInput(false);
+        ui->cxTextEdit1->clear();
+        showSession();
+        guarded([this] { showReceipt(m_session.options.afterValidation()); });
+    });
+    connect(m_checkout, &Checkout::validationFailed, this, [this](const QString &reason) {
+        holdInput(false);
+        reportError(reason);
     });
     connect(m_checkout, &Checkout::basketChanged, this, [this] {
         if (!m_checkout->basket().isEmpty())
@@ -509,18 +538,28 @@ void TFliste_vent_comptoir_codebarre::cxButton14Click()
 void TFliste_vent_comptoir_codebarre::cxButton1Click()
 {
     // An empty basket validates nothing: no number is drawn.
-    if (m_checkout->basket().isEmpty())
+    if (m_checkout->basket().isEmpty() || m_checkout->isValidating())
         return;
+    double discount = 0;
+    double net = m_checkout->total();
     if (m_session.options.discountWindow) {
-        TF_remise_comptoir_codebarre discount(*m_checkout, this);
-        if (discount.exec() != QDialog::Accepted)
+        TF_remise_comptoir_codebarre window(m_checkout->total(), this);
+        if (window.exec() != QDialog::Accepted)
             return; // closed without validating: nothing written, nothing printed
-    } else {
-        m_checkout->validate(0, m_checkout->total());
+        discount = window.discount();
+        net = window.net();
     }
-    ui->cxTextEdit1->clear();
-    showSession();
-    printAfterValidation();
+    // The basket stays as it is until the validation ends (validated or
+    // validationFailed): the window takes no input meanwhile.
+    holdInput(true);
+    m_checkout->startValidation(discount, net);
+}
+
+void TFliste_vent_comptoir_codebarre::holdInput(bool held)
+{
+    ui->centralwidget->setEnabled(!held);
+    if (!held)
+        ui->cxTextEdit1->setFocus();
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton23Click()
@@ -548,18 +587,23 @@ void TFliste_vent_comptoir_codebarre::setUpReceipt()
         [this, menu](const QPoint &at) { menu->popup(ui->cxButton8->mapToGlobal(at)); });
 }
 
-void TFliste_vent_comptoir_codebarre::printAfterValidation()
+void TFliste_vent_comptoir_codebarre::showReceipt(ReceiptAction action)
 {
-    if (m_session.options.printAfterValidation)
+    switch (action) {
+    case ReceiptAction::Print:
         m_receipt->print(m_session.lastTicketNumber);
+        break;
+    case ReceiptAction::Preview:
+        m_receipt->preview(m_session.lastTicketNumber);
+        break;
+    case ReceiptAction::None:
+        break;
+    }
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton8Click()
 {
-    if (m_session.options.printPreview)
-        m_receipt->preview(m_session.lastTicketNumber);
-    else if (!m_session.options.printAfterValidation)
-        m_receipt->print(m_session.lastTicketNumber); // printed directly after validation otherwise
+    showReceipt(m_session.options.onPrintKey());
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton13Click()

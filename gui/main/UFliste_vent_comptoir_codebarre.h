@@ -13,8 +13,8 @@ class TFliste_vent_comptoir_codebarre;
 }
 class Checkout;
 class QLabel;
-class QKeyEvent;
 class ReceiptReport;
+class TSplash;
 class Translator;
 
 // The checkout station's main window: it owns the session, the checkout and the
@@ -36,8 +36,9 @@ public:
     explicit TFliste_vent_comptoir_codebarre(QWidget *parent = nullptr);
     ~TFliste_vent_comptoir_codebarre() override;
 
-    // The start-up sequence: station identifier, splash, data module, local IP
-    // address, then the timer that opens the login.
+    // The start-up sequence: station identifier, splash (shown alone for a
+    // while, the event loop running), data module, interface language, local
+    // IP address, then the timer that opens the login. It ends with startedUp().
     void FormCreate(const StartupOptions &options);
     // Shown maximised; restored, at its designed size in the middle of the screen.
     void showAtStart();
@@ -49,7 +50,6 @@ public:
 
     // Handlers
     void Timer1Timer();
-    void FormKeyDown(QKeyEvent *event);
     void cxButton300Click();
     void cxComboBox4PropertiesCloseUp();
     void cxButton2Click();
@@ -72,6 +72,9 @@ public:
     void Aperculimpression1Click();
     void cxButton12Click();
 
+signals:
+    void startedUp();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -79,6 +82,11 @@ protected:
 
 private:
     void buildStatusBar();
+    void setUpKeys();
+    void finishStartUp();
+    void logIn(int userKey, const QString &userName);
+    void holdInput(bool held);
+    void showReceipt(ReceiptAction action);
     void setUpCheckout();
     void setUpReceipt();
     void placeSettingsPanel();
@@ -89,7 +97,6 @@ private:
     void showLines();
     void showNotice(const QString &text);
     void useLanguage(bool arabic);
-    void printAfterValidation();
 
     std::unique_ptr<Ui::TFliste_vent_comptoir_codebarre> ui;
     Session m_session;
@@ -104,4 +111,5 @@ private:
     QTimer Timer1;
     QTimer m_clockTick;
     bool m_ending = false;
+    std::unique_ptr<TSplash> m_splash;
 };

@@ -3,14 +3,13 @@
 
 #include "core/base/app_title.h"
 #include "core/data/truth_text.h"
-#include "core/users/user_admin.h"
 #include "gui/users/saisie_utilisateur.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 #include <QShowEvent>
 
 TGUtils::TGUtils(QWidget *parent)
@@ -55,7 +54,7 @@ void TGUtils::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        move(screen()->availableGeometry().center() - rect().center());
+        centreOver(this);
         guarded([this] { FormShow(); });
     }
 }
@@ -95,7 +94,7 @@ void TGUtils::liste_utilisateurBLOQUEChange(int row, bool ticked)
     postPendingChange();
     const QSqlRecord &user = ui->cxGridDBTableView3->rows().at(row);
     // "admin" is never blocked: the edit is cancelled silently.
-    if (ticked && user.value(QStringLiteral("NAME")).toString() == protectedUserName)
+    if (ticked && isProtectedUser(user.value(QStringLiteral("NAME")).toString()))
         return;
     m_pending = PendingBlock { row, user.value(QStringLiteral("CLE_USER")).toInt(), ticked };
     ui->cxGridDBTableView3->setValue(row, QStringLiteral("BLOQUE"), truthText(ticked));
@@ -107,11 +106,25 @@ void TGUtils::done(int result)
     QDialog::done(result);
 }
 
+// The entry dialog until what it holds is saved or it is closed: a refused
+// save is said, and the dialog comes back with what was typed.
+void TGUtils::enterUser(TF_sasis_utilisateur &dialog)
+{
+    while (dialog.exec() == QDialog::Accepted) {
+        try {
+            saveUser(dialog.entry());
+            break;
+        } catch (const AppError &error) {
+            reportError(error.message());
+        }
+    }
+    readList();
+}
+
 void TGUtils::cxButton1Click()
 {
     TF_sasis_utilisateur dialog(this);
-    dialog.exec();
-    readList();
+    enterUser(dialog);
 }
 
 void TGUtils::cxButton4Click()
@@ -120,8 +133,7 @@ void TGUtils::cxButton4Click()
     if (row < 0)
         return;
     TF_sasis_utilisateur dialog(ui->cxGridDBTableView3->rows().at(row), this);
-    dialog.exec();
-    readList();
+    enterUser(dialog);
 }
 
 void TGUtils::cxButton2Click()
@@ -130,9 +142,12 @@ void TGUtils::cxButton2Click()
     if (row < 0)
         return;
     const QSqlRecord user = ui->cxGridDBTableView3->rows().at(row);
-    if (user.value(QStringLiteral("NAME")).toString() == protectedUserName) {
+    const auto refuseProtected = [this] {
         MessageBoxes::error(this, applicationTitle(),
             Translator1->GetText(QStringLiteral("L'Utilisateur Selectionné ne peut pas être Supprimé")));
+    };
+    if (isProtectedUser(user.value(QStringLiteral("NAME")).toString())) {
+        refuseProtected();
         return;
     }
     if (!MessageBoxes::question(this, QMessageBox::Question, applicationTitle(),
@@ -140,6 +155,9 @@ void TGUtils::cxButton2Click()
         return;
     postPendingChange();
     switch (deleteUser(user.value(QStringLiteral("CLE_USER")).toInt())) {
+    case UserDeletion::Protected:
+        refuseProtected();
+        return;
     case UserDeletion::HasValidatedSales:
         MessageBoxes::error(this, applicationTitle(),
             Translator1->GetText(

@@ -8,6 +8,7 @@ namespace Ui {
 class TGUtils;
 }
 class Translator;
+class TF_sasis_utilisateur;
 
 // The users window: every user, blocked or not; add, change, delete, and the
 // "Bloque" box of each user, written when the row is left or on
@@ -35,6 +36,7 @@ protected:
 
 private:
     void readList();
+    void enterUser(TF_sasis_utilisateur &dialog);
     void postPendingChange();
 
     struct PendingBlock

@@ -2,11 +2,10 @@
 #include "ui_password.h"
 
 #include "core/base/app_title.h"
-#include "core/data/session.h"
-#include "core/users/login_check.h"
 #include "gui/widgets/error_report.h"
-#include "gui/widgets/key_preview.h"
+#include "gui/widgets/keys.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 
 #include <QAbstractItemView>
@@ -18,7 +17,6 @@
 
 namespace {
 const QString presetPassword = QStringLiteral("*");
-const int allowedAttempts = 3;
 
 // The first listed name that starts with a typed text, in any case; empty when none.
 QString listedNameStartingWith(const QComboBox *names, const QString &typed)
@@ -54,14 +52,13 @@ private:
 };
 } // namespace
 
-TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
+TPassw::TPassw(const QString &serverCaption, const QString &workingFolder, QWidget *parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
     , ui(std::make_unique<Ui::TPassw>())
-    , m_session(session)
 {
     ui->setupUi(this);
     ui->Label7->setText(serverCaption);
-    ui->Label9->setText(session.workingFolder);
+    ui->Label9->setText(workingFolder);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Connexion")); // not shown (no title bar), but names the window to the system
     ui->cxImage1->setPixmap(QPixmap(QStringLiteral(":/talvo/logo.png")));
@@ -76,13 +73,20 @@ TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
     ui->cxTextEdit1->setValidator(new ListedNameValidator(ui->cxTextEdit1));
     ui->cxTextEdit1->completer()->setCompletionMode(QCompleter::PopupCompletion);
     ui->cxTextEdit1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    ui->cxTextEdit1->completer()->popup()->installEventFilter(this);
 
     connect(ui->cButton1, &QPushButton::clicked, this, guard(this, &TPassw::cButton1Click));
     connect(ui->cxButton4, &QToolButton::clicked, this, guard(this, &TPassw::cxButton4Click));
     connect(ui->SpeedButton8, &QPushButton::clicked, this, guard(this, &TPassw::SpeedButton8Click));
-    new KeyPreview(
-        this, [this](QKeyEvent *event) { FormKeyDown(event); }, [this](QKeyEvent *event) { FormKeyUp(event); });
+    // Enter in the name box, or in the narrowed list under it, takes the name;
+    // in the password box, it logs in.
+    (new EnterMovesOn(this))
+        ->runs(ui->cxTextEdit1, [this] { nameEntered(); })
+        .runs(ui->cxTextEdit1->lineEdit(), [this] { nameEntered(); })
+        .runs(ui->cxTextEdit1->completer()->popup(), [this] { nameEntered(); })
+        .runs(ui->cxTextEdit2, [this] { ui->cButton1->click(); });
+    // Ctrl+F4, whatever other modifier is held with it, closes the login.
+    addShortcut(
+        this, Qt::ControlModifier | Qt::Key_F4, [this] { close(); }, Qt::WindowShortcut, anyModifier);
     Translator1 = new Translator(this, Localizer::interfaceLanguage(),
         { QStringLiteral(".Caption"), QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption"),
             QStringLiteral("Label8.Caption"), QStringLiteral("cButton1.Caption"),
@@ -92,7 +96,7 @@ TPassw::TPassw(Session &session, const QString &serverCaption, QWidget *parent)
     // Centred over the main window, placed before it is shown (a frameless window
     // moved once shown may be placed elsewhere by the window manager).
     if (parent)
-        move(parent->window()->geometry().center() - rect().center());
+        centreOver(this, parent);
 }
 
 TPassw::~TPassw() = default;
@@ -126,16 +130,6 @@ void TPassw::FormShow()
     ui->cxTextEdit1->setEditText(typed);
 }
 
-void TPassw::FormKeyDown(QKeyEvent *event)
-{
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return;
-    if (QWidget *focus = focusWidget(); focus == ui->cxTextEdit1 || focus == ui->cxTextEdit1->lineEdit())
-        nameEntered();
-    else if (focus == ui->cxTextEdit2)
-        ui->cButton1->click();
-}
-
 // Enter in the name box, or in the narrowed list under it: the first listed name
 // that starts with what is typed, then the password.
 void TPassw::nameEntered()
@@ -148,48 +142,28 @@ void TPassw::nameEntered()
     ui->cxTextEdit2->selectAll(); // typing replaces the preset password
 }
 
-bool TPassw::eventFilter(QObject *watched, QEvent *event)
-{
-    // The narrowed list takes the keys while it is shown: Enter there is Enter in the name box.
-    if (watched == ui->cxTextEdit1->completer()->popup() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            nameEntered();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TPassw::FormKeyUp(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F4 && event->modifiers().testFlag(Qt::ControlModifier))
-        close();
-}
-
 void TPassw::cButton1Click()
 {
     const QString name = ui->cxTextEdit1->currentText();
-    const std::optional<int> userKey = findActiveUser(name.trimmed(), ui->cxTextEdit2->text());
-    if (!userKey) {
-        ++m_failedAttempts;
-        if (m_failedAttempts >= allowedAttempts) {
-            MessageBoxes::tell(this, QMessageBox::NoIcon, applicationTitle(),
-                Translator1->GetText(QStringLiteral("Vous n'avez le droit qu'au 3 essais...")));
-            close();
-            return;
-        }
+    const LoginAttempts::Result result = m_attempts.attempt(name, ui->cxTextEdit2->text());
+    switch (result.outcome) {
+    case LoginAttempts::Outcome::LoggedIn:
+        m_userKey = result.userKey;
+        m_userName = name;
+        accept();
+        return;
+    case LoginAttempts::Outcome::NoMoreAttempts:
+        MessageBoxes::tell(this, QMessageBox::NoIcon, applicationTitle(),
+            Translator1->GetText(QStringLiteral("Vous n'avez le droit qu'au 3 essais...")));
+        reject();
+        return;
+    case LoginAttempts::Outcome::Refused:
         MessageBoxes::tell(nullptr, QMessageBox::Critical, Translator1->GetText(QStringLiteral("Erreur")),
             Translator1->GetText(QStringLiteral("utilisateur eronnée")), true);
         ui->cxTextEdit1->setFocus();
         ui->cxTextEdit1->lineEdit()->selectAll(); // typing replaces the name that failed
         return;
     }
-
-    m_session.logIn(*userKey, name);
-    m_tag = 10;
-    emit loggedIn(m_session.userKey, m_session.userName);
-    close();
 }
 
 void TPassw::cxButton4Click()
@@ -206,6 +180,8 @@ void TPassw::SpeedButton8Click()
 void TPassw::done(int result)
 {
     QDialog::done(result);
-    if (m_tag == 0)
+    if (result == QDialog::Accepted)
+        emit loggedIn(m_userKey, m_userName);
+    else
         emit closedWithoutLogin();
 }

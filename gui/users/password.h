@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/users/login_check.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -7,19 +9,20 @@ namespace Ui {
 class TPassw;
 }
 class QKeyEvent;
-class Session;
 class Translator;
 
-// The login window: picks an active user, checks the password, and fills the
-// session (user, options). It says how it ended by a signal: loggedIn, or
-// closedWithoutLogin, which ends the program.
+// The login window: picks an active user and checks the password. It says how
+// it ended by a signal: loggedIn with the user's key and the name as typed,
+// for the caller to open the session; or closedWithoutLogin (closed, or three
+// wrong attempts), which ends the program.
 class TPassw : public QDialog
 {
     Q_OBJECT
 
 public:
-    // serverCaption: the main window's fourth status-bar panel, shown on top.
-    TPassw(Session &session, const QString &serverCaption, QWidget *parent = nullptr);
+    // serverCaption: the main window's fourth status-bar panel, shown on top;
+    // workingFolder: line 2 of Ch.txt.
+    TPassw(const QString &serverCaption, const QString &workingFolder, QWidget *parent = nullptr);
     ~TPassw() override;
 
     // Handlers
@@ -27,25 +30,22 @@ public:
     void cButton1Click();
     void cxButton4Click();
     void SpeedButton8Click();
-    void FormKeyUp(QKeyEvent *event);
-    void FormKeyDown(QKeyEvent *event);
 
     void done(int result) override;
 
 signals:
-    void loggedIn(const QString &userKey, const QString &userName);
+    void loggedIn(int userKey, const QString &userName);
     void closedWithoutLogin();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void nameEntered();
     std::unique_ptr<Ui::TPassw> ui;
-    Session &m_session;
     Translator *Translator1;
-    int m_tag = 0;
-    int m_failedAttempts = 0;
+    LoginAttempts m_attempts;
+    int m_userKey = 0;
+    QString m_userName;
 };

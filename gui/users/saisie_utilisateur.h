@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/users/user_admin.h"
+
 #include <QDialog>
 #include <QSqlRecord>
 #include <memory>
@@ -10,8 +12,9 @@ class TF_sasis_utilisateur;
 class Translator;
 
 // The user entry dialog: a new user, or the change of one (name, password,
-// "Poste", "Info"). exec() gives Accepted once the user is saved; a save that
-// fails leaves the dialog open with what was typed.
+// "Poste", "Info"). exec() gives Accepted once "Valider" is pressed with a name,
+// and entry() then holds what was typed; the caller saves it. Shown again after
+// a refused save, it still holds what was typed.
 class TF_sasis_utilisateur : public QDialog
 {
     Q_OBJECT
@@ -23,17 +26,16 @@ public:
     explicit TF_sasis_utilisateur(const QSqlRecord &user, QWidget *parent = nullptr);
     ~TF_sasis_utilisateur() override;
 
-    int tag() const { return m_tag; } // 2 in change mode, 0 for a new user
+    UserEntry entry() const;
 
     void FormActivate();
     void cxButton1Click();
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TF_sasis_utilisateur> ui;
     Translator *Translator1;
-    int m_tag = 0;
+    std::optional<int> m_userKey; // the user changed; none for a new user
 };

@@ -251,6 +251,7 @@ private slots:
         logged.clear();
         const QtMessageHandler before = qInstallMessageHandler(catchLog);
         station->child<QPushButton>("cxButton1")->click();
+        station->waitForValidation();
         qInstallMessageHandler(before);
         QVERIFY(boxes().isEmpty());
         QCOMPARE(logged.size(), 1);
@@ -280,11 +281,11 @@ private slots:
         scan("2000000000046");
         QVERIFY(station->child<QLabel>("LabelTicket")->text().isEmpty());
         station->child<QPushButton>("cxButton1")->hide();
-        QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
+        station->pressF5();
         QCOMPARE(lastTicket(), QStringLiteral("43"));
 
         // An empty basket: no number drawn, nothing written.
-        QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
+        station->pressF5();
         QCOMPARE(lastTicket(), QStringLiteral("43"));
         QCOMPARE(TestDatabase::scalar("select max(NUM_GLOBAL) from VENT_COMTPOI_CODEBARRE").toInt(), 43);
     }
@@ -294,7 +295,7 @@ private slots:
         start();
         addSale(1, 1, "2000000000015", 10.00);
         scan("2000000000015");
-        QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
+        station->pressF5();
         QCOMPARE(lastTicket(), QStringLiteral("1"));
     }
 
@@ -308,7 +309,7 @@ private slots:
         scan("2000000000022");
         Database::instance().execute("update VENT_COMTPOI_CODEBARRE set VALIDE = 'True', NUM_GLOBAL = 5 "
                                      "where CLE_AUTO_VENT = 2");
-        QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
+        station->pressF5();
         const QList<MessageBoxes::Box> shown = boxes();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.contains("n° 32"), qPrintable(shown[0].text));
@@ -331,7 +332,7 @@ private slots:
         Database::instance().execute("create exception REFUSE 'refusé par le test'");
         Database::instance().execute("create trigger REFUSE_2 for VENT_COMTPOI_CODEBARRE before update as begin "
                                      "if (new.CLE_AUTO_VENT = 2) then exception REFUSE; end");
-        QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
+        station->pressF5();
         const QList<MessageBoxes::Box> shown = boxes();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.contains(QStringLiteral("refusé par le test")), qPrintable(shown[0].text));

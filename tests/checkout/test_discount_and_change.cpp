@@ -93,7 +93,7 @@ private slots:
             shownNet = window->findChild<MoneyBox *>("cxCurrencyEdit3")->text();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
+        station->pressF5();
         QCOMPARE(shownTotal, QStringLiteral("150,00"));
         QCOMPARE(shownNet, net);
         const Rows sales = Database::instance().select("select * from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT");
@@ -115,7 +115,7 @@ private slots:
     {
         start(true);
         WhenModalShown closing([](QWidget *modal) { modal->close(); });
-        QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
+        station->pressF5();
         QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(), 0);
         QVERIFY(MessageBoxes::takeRecorded().isEmpty());
         QCOMPARE(station->basketRows(), 2);
@@ -127,7 +127,7 @@ private slots:
     {
         start(true);
         WhenModalShown discounting([](QWidget *modal) { modal->findChild<QPushButton *>("cxButton1")->click(); });
-        QTest::keyClick(station->window().focusWidget(), Qt::Key_F5);
+        station->pressF5();
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].text.contains("imprimante"), qPrintable(boxes[0].text));

@@ -8,6 +8,7 @@
 #include "gui/widgets/message_box.h"
 #include "tests/support/modal.h"
 #include "tests/support/test_database.h"
+#include "tests/support/validation_wait.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -75,7 +76,7 @@ private:
         Checkout checkout(session);
         for (int key = 1; key <= 3; ++key)
             checkout.addBySaleNumber(key);
-        QCOMPARE(checkout.validate(5, 55), 1);
+        QCOMPARE(validateAndWait(checkout, 5, 55), 1);
     }
 
 private slots:
@@ -245,7 +246,7 @@ private slots:
 
         Checkout checkout(session);
         QCOMPARE(checkout.addBySaleNumber(2), Checkout::Lookup::Added);
-        QCOMPARE(checkout.validate(0, 20), 2);
+        QCOMPARE(validateAndWait(checkout, 0, 20), 2);
         QCOMPARE(
             TestDatabase::scalar("select NUM_GLOBAL from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").toInt(), 2);
     }

@@ -2,6 +2,7 @@
 #include "core/checkout/validation.h"
 #include "core/data/session.h"
 #include "tests/support/test_database.h"
+#include "tests/support/validation_wait.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -77,7 +78,7 @@ private slots:
         QCOMPARE(checkout.addByBarcode("2000000000015"), Checkout::Lookup::Added);
         QCOMPARE(checkout.addBySaleNumber(2), Checkout::Lookup::Added);
         QCOMPARE(checkout.total(), 150.0);
-        QCOMPARE(checkout.validate(15, 135), 1);
+        QCOMPARE(validateAndWait(checkout, 15, 135), 1);
         QCOMPARE(session.lastTicketNumber, 1);
         QVERIFY(checkout.basket().isEmpty());
         QVERIFY(!checkout.validationOffered());
@@ -102,7 +103,7 @@ private slots:
         Checkout checkout(session);
         checkout.addByBarcode("2000000000015");
         try {
-            checkout.validate(0, 100);
+            validateAndWait(checkout, 0, 100);
             QFAIL("validated without a numbering row");
         } catch (const AppError &error) {
             QVERIFY2(error.message().contains("TALVO_NUMEROTATION"), qPrintable(error.message()));
@@ -136,7 +137,7 @@ private slots:
         Checkout checkout(session);
         checkout.addByBarcode("2000000000015");
         try {
-            checkout.validate(discount, paid);
+            validateAndWait(checkout, discount, paid);
             QFAIL("validated");
         } catch (const AppError &error) {
             QCOMPARE(error.message(), named + " est trop grand pour être enregistré : rien n'a été enregistré.");
@@ -159,7 +160,7 @@ private slots:
         session.userKey = "4";
         Checkout checkout(session);
         QCOMPARE(checkout.addByBarcode("2000000000015"), Checkout::Lookup::Added);
-        QCOMPARE(checkout.validate(0, 10), 8);
+        QCOMPARE(validateAndWait(checkout, 0, 10), 8);
         const Rows rows = test.db().select(
             "select NUM_GLOBAL, VERSMENT, CLE_USER_VALIDE from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT");
         QCOMPARE(rows[0].value(0).toInt(), 8);
@@ -205,7 +206,7 @@ private slots:
         clock.start();
         QString refusal;
         try {
-            checkout.validate(0, 100);
+            validateAndWait(checkout, 0, 100);
         } catch (const AppError &error) {
             refusal = error.message();
         }
@@ -243,14 +244,14 @@ private slots:
         checkout.setWaitBounds({ 200, 1000 });
         checkout.addByBarcode("2000000000015");
         std::thread otherStation = holdNumbering(test.path(), 300);
-        QCOMPARE(checkout.validate(0, 100), 1); // after an update conflict
+        QCOMPARE(validateAndWait(checkout, 0, 100), 1); // after an update conflict
         otherStation.join();
 
         checkout.addByBarcode("2000000000022");
         otherStation = holdNumbering(test.path(), 3000, "execute procedure TALVO_ENTRER_FILE");
         QString refusal;
         try {
-            checkout.validate(0, 50);
+            validateAndWait(checkout, 0, 50);
         } catch (const AppError &error) {
             refusal = error.message();
         }
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(validatedCount(), 1);
         QCOMPARE(checkout.basket().size(), 1);
         // Let go, the queue serves it.
-        QCOMPARE(checkout.validate(0, 50), 2);
+        QCOMPARE(validateAndWait(checkout, 0, 50), 2);
     }
 
     void attemptsRunningOut_data()

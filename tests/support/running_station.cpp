@@ -63,5 +63,17 @@ void RunningStation::scanAndValidate(const QString &barcode)
     auto *box = child<QLineEdit>("cxTextEdit1");
     QTest::keyClicks(box, barcode);
     QTest::keyClick(box, Qt::Key_Return);
-    QTest::keyClick(box, Qt::Key_F5);
+    pressF5();
+}
+
+void RunningStation::pressF5()
+{
+    QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : m_window.get(), Qt::Key_F5);
+    waitForValidation();
+}
+
+void RunningStation::waitForValidation()
+{
+    if (!QTest::qWaitFor([this] { return !m_window->checkout().isValidating(); }, 60000))
+        qFatal("the validation did not end");
 }

@@ -30,6 +30,10 @@ public:
     bool logIn(const QString &name, const QString &password);
     // Scans a sale and validates it with F5, no discount window and no print.
     void scanAndValidate(const QString &barcode);
+    // F5 in the focused control, then the validation's end when one started.
+    void pressF5();
+    // The validation under way, if any, ended and said.
+    void waitForValidation();
 
     template<typename T = QWidget> T *child(const char *name)
     {

@@ -28,7 +28,9 @@ private:
     {
         state = std::make_unique<Session>();
         state->stationIdentifier = "DISK-TEST";
-        window = new TPassw(*state, "SERVEUR");
+        window = new TPassw("SERVEUR", QString());
+        // The main window's part: the session opens with what the login gives.
+        connect(window, &TPassw::loggedIn, window, [this](int key, const QString &name) { state->logIn(key, name); });
         loggedIn = std::make_unique<QSignalSpy>(window.data(), &TPassw::loggedIn);
         closedWithoutLogin = std::make_unique<QSignalSpy>(window.data(), &TPassw::closedWithoutLogin);
         window->show();
@@ -77,7 +79,7 @@ private slots:
         QVERIFY(state->options.discountWindow && state->options.printAfterValidation && state->options.printPreview);
         QCOMPARE(endProgramCalls(), 0);
         QCOMPARE(loggedIn->count(), 1);
-        QCOMPARE(loggedIn->first(), (QVariantList { "1", "  admin " }));
+        QCOMPARE(loggedIn->first(), (QVariantList { 1, "  admin " }));
         QTRY_VERIFY(window.isNull()); // closed and released
     }
 

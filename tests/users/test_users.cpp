@@ -1,5 +1,6 @@
 #include "core/data/session.h"
 #include "core/users/login_check.h"
+#include "core/users/user_admin.h"
 #include "gui/users/GestionUtils.h"
 #include "gui/users/saisie_utilisateur.h"
 #include "gui/widgets/data_grid.h"
@@ -226,22 +227,49 @@ private slots:
     {
         open();
         QString kept;
-        bool stillOpen = false;
-        WhenModalShown entering([&](QWidget *modal) {
-            QTest::keyClicks(modal->findChild<QLineEdit *>("MaskEdit1"), "caissier");
-            QTest::keyClicks(modal->findChild<QLineEdit *>("MaskEdit2"), "1111");
-            modal->findChild<QPushButton *>("cxButton1")->click();
-            stillOpen = modal->isVisible();
-            kept = modal->findChild<QLineEdit *>("MaskEdit2")->text();
-            modal->close();
-        });
+        int shown = 0;
+        // Refused, the dialog comes back with what was typed.
+        WhenModalShown entering(
+            [&](QWidget *modal) {
+                if (++shown == 1) {
+                    QTest::keyClicks(modal->findChild<QLineEdit *>("MaskEdit1"), "caissier");
+                    QTest::keyClicks(modal->findChild<QLineEdit *>("MaskEdit2"), "1111");
+                    modal->findChild<QPushButton *>("cxButton1")->click();
+                    return;
+                }
+                kept = modal->findChild<QLineEdit *>("MaskEdit2")->text();
+                modal->close();
+            },
+            2);
         click("cxButton1");
-        QVERIFY(stillOpen);
+        QCOMPARE(shown, 2);
         QCOMPARE(kept, QStringLiteral("1111"));
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].text.contains("« caissier »"), qPrintable(boxes[0].text));
         QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA").toInt(), 2);
+    }
+
+    // The administrator's account is kept by the rules themselves, whichever
+    // window asks: not renamed, not blocked, not deleted.
+    void administratorIsProtected()
+    {
+        try {
+            saveUser({ 1, "patron", "1234", "", "CAISSE" });
+            QFAIL("renamed");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().contains("ne peut pas être renommé"), qPrintable(error.message()));
+        }
+        try {
+            setUserBlocked(1, true);
+            QFAIL("blocked");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().contains("ne peut pas être bloqué"), qPrintable(error.message()));
+        }
+        QVERIFY(deleteUser(1) == UserDeletion::Protected);
+        saveUser({ 1, "admin", "4321", "", "CAISSE" }); // its password may change
+        QCOMPARE(TestDatabase::scalar("select NAME || PASS || BLOQUE from UTILISA where CLE_USER = 1").toString(),
+            QStringLiteral("admin4321False"));
     }
 
     void deletion_data()
