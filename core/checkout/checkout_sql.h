@@ -6,9 +6,13 @@
 // The checkout's statements, in one place for the code and the query-plan test.
 namespace CheckoutSql {
 
-// The open counter sales (VALIDE NULL or "False") carrying a sale barcode, or a sale number.
-inline const QString byBarcode = QStringLiteral(
-    "Select * from VENT_COMTPOI_CODEBARRE Where (VALIDE is  null or VALIDE ='False') and (CODE_BRRE=:T)");
+// A counter sale still open: not validated (VALIDE NULL or "False"). The
+// database's own statements (core/data/talvo_objects.sql) say it in their text.
+inline const QString openSale = QStringLiteral("(VALIDE is  null or VALIDE ='False')");
+
+// The open counter sales carrying a sale barcode, or a sale number.
+inline const QString byBarcode
+    = QStringLiteral("Select * from VENT_COMTPOI_CODEBARRE Where %1 and (CODE_BRRE=:T)").arg(openSale);
 // The open condition and the number, written as the expression of the index
 // IX_VENTE_NUMERO_OUVERT (core/data/talvo_objects.sql), so that it reads only the
 // open sales of that number.
@@ -34,23 +38,5 @@ inline const QString validation
 // A busy station's place in the queue for the turn (rolled back once its
 // validation is over, see core/data/talvo_objects.sql).
 inline const QString joinQueue = QStringLiteral("execute procedure TALVO_ENTRER_FILE");
-
-// What the procedure runs for each sale, written here too for the query-plan
-// test (which also checks that the procedure holds these very texts).
-// How many counter sales of a number and a date-time are still open.
-inline const QString openSaleCount
-    = QStringLiteral("select count(*) from VENT_COMTPOI_CODEBARRE\n"
-                     "where (VALIDE is null or VALIDE='False') and (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)");
-
-// One counter sale of the basket validated.
-inline const QString Upate_VENT_COMTPOI_CODEBARRE
-    = QStringLiteral("Update VENT_COMTPOI_CODEBARRE\n"
-                     "Set REMIS=:REMIS,\n"
-                     "    VERSMENT=:VERSMENT,\n"
-                     "    VALIDE='True' ,\n"
-                     "    NUM_GLOBAL=:N,\n"
-                     " CLE_USER_VALIDE=:CLE_USER_VALIDE\n"
-                     "WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)\n"
-                     "  and (VALIDE is null or VALIDE='False')");
 
 } // namespace CheckoutSql

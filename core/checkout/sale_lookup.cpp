@@ -12,7 +12,7 @@ Rows openSalesByNumber(double number)
     return Database::instance().select(CheckoutSql::byNumber, { number });
 }
 
-Rows saleLines(int nVent, const QDateTime &dateVente, const QString &codeBarre)
+Rows saleLines(const QVariant &nVent, const QVariant &dateVente, const QVariant &codeBarre)
 {
     return Database::instance().select(CheckoutSql::Mordif_bon, { nVent, dateVente, codeBarre });
 }

@@ -9,4 +9,4 @@ Rows openSalesByBarcode(const QString &code);
 // The open counter sales with a sale number.
 Rows openSalesByNumber(double number);
 // The lines of one counter sale.
-Rows saleLines(int nVent, const QDateTime &dateVente, const QString &codeBarre);
+Rows saleLines(const QVariant &nVent, const QVariant &dateVente, const QVariant &codeBarre);

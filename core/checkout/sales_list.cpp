@@ -2,8 +2,10 @@
 
 #include "core/base/event_log.h"
 
+#include "core/checkout/sale_lookup.h"
 #include "core/checkout/sales_list_sql.h"
 #include "core/data/session.h"
+#include "core/data/truth_text.h"
 
 namespace {
 const int saleBarcodeLength = 13;
@@ -48,15 +50,13 @@ Rows SalesListing::read() const
 
 Rows salesListLines(const QSqlRecord &sale)
 {
-    return Database::instance().select(SalesListSql::Mordif_bon,
-        { sale.value(QStringLiteral("N_VENT")), sale.value(QStringLiteral("DATE_VENTE")),
-            sale.value(QStringLiteral("CODE_BRRE")) });
+    return saleLines(sale.value(QStringLiteral("N_VENT")), sale.value(QStringLiteral("DATE_VENTE")),
+        sale.value(QStringLiteral("CODE_BRRE")));
 }
 
-bool readsAsValidated(const QSqlRecord &sale)
+bool isValidatedSale(const QSqlRecord &sale)
 {
-    const QString valide = sale.value(QStringLiteral("VALIDE")).toString();
-    return !valide.isEmpty() && QStringLiteral("TtYy").contains(valide.front());
+    return readsAsTrue(sale.value(QStringLiteral("VALIDE")).toString());
 }
 
 void unvalidateSale(int saleKey, const Session &session)

@@ -27,8 +27,8 @@ private:
 // The lines of a counter sale of the list, by its number, date-time and barcode.
 Rows salesListLines(const QSqlRecord &sale);
 
-// A counter sale of the list is validated when its VALIDE begins with T or Y.
-bool readsAsValidated(const QSqlRecord &sale);
+// Is this counter sale validated? Its VALIDE read as a truth column is.
+bool isValidatedSale(const QSqlRecord &sale);
 
 // Puts one counter sale, by its key, back among the open ones (no discount, no
 // amount paid; its ticket number and validating user stay), and keeps a trace

@@ -14,13 +14,6 @@ inline const QString byBarcode = QStringLiteral("Select * from VENT_COMTPOI_CODE
 // the number there.
 inline const QString byNumber = QStringLiteral("Select * from VENT_COMTPOI_CODEBARRE Where  (n_vent + 0 = :num_vent) ");
 
-// The lines of one counter sale.
-inline const QString Mordif_bon
-    = QStringLiteral("select  *\n"
-                     "           From ARTICLE_VENT_COMPTOIR\n"
-                     "           where (NUM_VENT=:NUM_VENT)and (DAT_TIME_VENT=:DAT_TIME_VENT)and "
-                     "(CODE_BRRE_VENTE=:CODE_BRRE_VENTE)");
-
 // Un-validation: one counter sale, by its key, read first for the trace.
 inline const QString saleForUnvalidation
     = QStringLiteral("select N_VENT, NUM_GLOBAL, REMIS, VERSMENT from VENT_COMTPOI_CODEBARRE "

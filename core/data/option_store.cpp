@@ -2,19 +2,11 @@
 
 #include "core/data/database.h"
 #include "core/data/fixed_width.h"
-
-namespace {
-const QString selectAll = QStringLiteral("Select *\nfrom OPTION_CAISSE");
-const QString updateParam
-    = QStringLiteral("update OPTION_CAISSE set PARAM = :PARAM\n"
-                     "where ID_POSTE = :ID_POSTE and CLE_UTILSATEUR = :CLE_UTILSATEUR and OPTI = :OPTI");
-const QString insertOption = QStringLiteral("insert into OPTION_CAISSE (OPTI, PARAM, ID_POSTE, CLE_UTILSATEUR)\n"
-                                            "values (:OPTI, :PARAM, :ID_POSTE, :CLE_UTILSATEUR)");
-} // namespace
+#include "core/data/option_sql.h"
 
 void OptionStore::open()
 {
-    const Rows rows = Database::instance().select(selectAll);
+    const Rows rows = Database::instance().select(OptionSql::selectAll);
     m_rows.clear();
     for (const QSqlRecord &row : rows) {
         // Kept without the padding of fixed-width columns, to be compared.
@@ -47,10 +39,10 @@ void OptionStore::writeString(const QString &Section, const QString &Value, cons
 {
     const int user = Cle_util.toInt();
     if (Option *option = find(Section, ID, Cle_util)) {
-        Database::instance().execute(updateParam, { Value, ID, user, Section });
+        Database::instance().execute(OptionSql::updateParam, { Value, ID, user, Section });
         option->param = Value;
     } else {
-        Database::instance().execute(insertOption, { Section, Value, ID, user });
+        Database::instance().execute(OptionSql::insertOption, { Section, Value, ID, user });
         m_rows.append({ Section, Value, ID, user });
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/database.h"
 #include "core/data/database_creation.h"
+#include "core/data/talvo_objects_sql.h"
 
 #include <QRegularExpression>
 
@@ -46,30 +47,14 @@ bool exists(const TalvoObject &object)
 {
     Database &db = Database::instance();
     if (object.kind == QLatin1String("TABLE"))
-        return db.select(
-                     QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = ?"), { object.name })
-                   .first()
-                   .value(0)
-                   .toInt()
-            > 0;
+        return db.select(TalvoObjectsSql::tableCount, { object.name }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("INDEX"))
-        return db.select(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = ?"), { object.name })
-                   .first()
-                   .value(0)
-                   .toInt()
-            > 0;
+        return db.select(TalvoObjectsSql::indexCount, { object.name }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("PROCEDURE"))
-        return db.select(QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"),
-                     { object.name })
-                   .first()
-                   .value(0)
-                   .toInt()
-            > 0;
+        return db.select(TalvoObjectsSql::procedureCount, { object.name }).first().value(0).toInt() > 0;
     // ROW: the numbering row, which can only be there once its table is.
     const TalvoObject table { QStringLiteral("TABLE"), object.name, {} };
-    return exists(table)
-        && db.select(QStringLiteral("select count(*) from TALVO_NUMEROTATION where CLE = 1")).first().value(0).toInt()
-        > 0;
+    return exists(table) && db.select(TalvoObjectsSql::numberingRowCount).first().value(0).toInt() > 0;
 }
 
 } // namespace

@@ -146,21 +146,21 @@ BEGIN
       IF (PASSE = 1) THEN
       BEGIN
         select count(*) from VENT_COMTPOI_CODEBARRE
-where (VALIDE is null or VALIDE='False') and (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
-        INTO :T;
+          where (VALIDE is null or VALIDE='False') and (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
+          INTO :T;
         IF (T = 0) THEN FERMEES = FERMEES || N_VENT || ',';
         OUVERTES = OUVERTES + T;
       END
       ELSE
       BEGIN
         Update VENT_COMTPOI_CODEBARRE
-Set REMIS=:REMIS,
-    VERSMENT=:VERSMENT,
-    VALIDE='True' ,
-    NUM_GLOBAL=:N,
- CLE_USER_VALIDE=:CLE_USER_VALIDE
-WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
-  and (VALIDE is null or VALIDE='False');
+          Set REMIS=:REMIS,
+              VERSMENT=:VERSMENT,
+              VALIDE='True' ,
+              NUM_GLOBAL=:N,
+              CLE_USER_VALIDE=:CLE_USER_VALIDE
+          WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
+            and (VALIDE is null or VALIDE='False');
         CHANGEES = CHANGEES + ROW_COUNT;
       END
     END
@@ -168,8 +168,8 @@ WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
     BEGIN
       IF (FERMEES <> '') THEN EXIT;
       Select MAX(NUM_GLOBAL)as nbr
-From VENT_COMTPOI_CODEBARRE
-      INTO :N;
+        From VENT_COMTPOI_CODEBARRE
+        INTO :N;
       N = COALESCE(N, 0) + 1;
       NUM = N;
     END

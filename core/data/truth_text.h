@@ -14,3 +14,10 @@ inline bool isTruthText(const QString &text)
 {
     return text == QLatin1String("True");
 }
+
+// How a truth column is read where a person sees it (a check box, the sales
+// list): true when its text begins with T or Y, whatever the case.
+inline bool readsAsTrue(const QString &text)
+{
+    return !text.isEmpty() && QStringLiteral("TtYy").contains(text.front());
+}

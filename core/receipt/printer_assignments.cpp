@@ -1,25 +1,9 @@
 #include "core/receipt/printer_assignments.h"
 
 #include "core/data/fixed_width.h"
+#include "core/receipt/printer_sql.h"
 
 namespace {
-const QString everyRow = QStringLiteral("Select * from ETAT_IMPRIMTION ");
-const QString rowsOfUser = QStringLiteral("Select * from ETAT_IMPRIMTION WHERE CLS_UTILSATEUR=:CLS_UTILSATEUR");
-// The table has no key of its own: a row is found by all its values; rows that
-// are equal in every value are one and the same to the user.
-const QString updateRow
-    = QStringLiteral("update ETAT_IMPRIMTION set ETAT = :ETAT, IMPRITION = :IMPRITION, ID_POSTE = :ID_POSTE,\n"
-                     "  CLS_UTILSATEUR = :CLS_UTILSATEUR\n"
-                     "where ETAT = :OLD_ETAT and IMPRITION = :OLD_IMPRITION and ID_POSTE = :OLD_ID_POSTE\n"
-                     "  and CLS_UTILSATEUR = :OLD_CLS_UTILSATEUR\n"
-                     "rows 1");
-const QString insertRow = QStringLiteral("insert into ETAT_IMPRIMTION (ETAT, IMPRITION, ID_POSTE, CLS_UTILSATEUR)\n"
-                                         "values (:ETAT, :IMPRITION, :ID_POSTE, :CLS_UTILSATEUR)");
-const QString deleteRow = QStringLiteral(
-    "delete from ETAT_IMPRIMTION\n"
-    "where ETAT = :ETAT and IMPRITION = :IMPRITION and ID_POSTE = :ID_POSTE and CLS_UTILSATEUR = :CLS_UTILSATEUR\n"
-    "rows 1");
-
 QVariantList valuesOf(const QSqlRecord &row)
 {
     return { row.value(QStringLiteral("ETAT")), row.value(QStringLiteral("IMPRITION")),
@@ -30,8 +14,8 @@ QVariantList valuesOf(const QSqlRecord &row)
 Rows printerAssignments(const QString &userKey)
 {
     if (userKey == QLatin1String("1"))
-        return Database::instance().select(everyRow);
-    return Database::instance().select(rowsOfUser, { userKey });
+        return Database::instance().select(PrinterSql::everyRow);
+    return Database::instance().select(PrinterSql::rowsOfUser, { userKey });
 }
 
 void savePrinterAssignment(const Rows &shown, const QString &report, const QString &printer,
@@ -42,16 +26,16 @@ void savePrinterAssignment(const Rows &shown, const QString &report, const QStri
     const QVariantList values { report, printer, stationIdentifier, userKey.toInt() };
     for (const QSqlRecord &row : shown) {
         if (withoutPadding(row.value(QStringLiteral("ETAT")).toString()) == withoutPadding(report)) {
-            Database::instance().execute(updateRow, values + valuesOf(row));
+            Database::instance().execute(PrinterSql::updateRow, values + valuesOf(row));
             return;
         }
     }
-    Database::instance().execute(insertRow, values);
+    Database::instance().execute(PrinterSql::insertRow, values);
 }
 
 void deletePrinterAssignment(const QSqlRecord &row)
 {
-    Database::instance().execute(deleteRow, valuesOf(row));
+    Database::instance().execute(PrinterSql::deleteRow, valuesOf(row));
 }
 
 QStringList printableReports()

@@ -125,14 +125,9 @@ ReportLayout receiptLayout(const QString &title, const QString &groupCondition, 
 
 } // namespace
 
-Rows receiptRows(int ticketNumber)
+Rows receiptRows(int ticketNumber, ReceiptOrder order)
 {
-    return Database::instance().select(ReceiptSql::Ticet, { ticketNumber });
-}
-
-Rows salesListReceiptRows(int ticketNumber)
-{
-    return Database::instance().select(ReceiptSql::salesListTicet, { ticketNumber });
+    return Database::instance().select(ReceiptSql::Ticet(order), { ticketNumber });
 }
 
 QString receiptLayoutPath()

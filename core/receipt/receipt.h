@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/data/database.h"
+#include "core/receipt/receipt_sql.h"
 #include "core/receipt/report_layout.h"
 
 // The receipt of a global ticket number: every line of every counter sale
-// validated under it, with the counter sale's columns (the dataset "Ticet").
-Rows receiptRows(int ticketNumber);
-// The sales list's copy of the receipt query, ordered by the counter sale's date-time.
-Rows salesListReceiptRows(int ticketNumber);
+// validated under it, with the counter sale's columns (the dataset "Ticet"),
+// in the checkout's order or the sales list's.
+Rows receiptRows(int ticketNumber, ReceiptOrder order = ReceiptOrder::LineTime);
 
 // The receipt layout file of the working folder, "Etat/Ticket_FR.fr3"; the folder
 // name is matched without regard to case. Empty when there is none.

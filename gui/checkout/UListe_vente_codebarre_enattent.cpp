@@ -205,7 +205,7 @@ void TF_liste_vente_codearre_enattent::cxButton1Click()
     const QString number = sale->value(QStringLiteral("N_VENT")).toString();
     const QString when
         = sale->value(QStringLiteral("DATE_VENTE")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    const QString question = readsAsValidated(*sale)
+    const QString question = isValidatedSale(*sale)
         ? Translator1
               ->GetText(QStringLiteral("Dévalider la vente n° %1 du %2, du ticket n° %3 ? Sa remise et son "
                                        "versement enregistrés seront effacés, et elle redeviendra une vente en "
@@ -223,7 +223,7 @@ void TF_liste_vente_codearre_enattent::cxButton1Click()
 void TF_liste_vente_codearre_enattent::cxButton12Click()
 {
     const std::optional<QSqlRecord> sale = focusedSale();
-    if (!sale || !readsAsValidated(*sale))
+    if (!sale || !isValidatedSale(*sale))
         return;
     const int ticket = sale->value(QStringLiteral("NUM_GLOBAL")).toInt();
     recordTicketShown(ticket, m_session);

@@ -16,7 +16,7 @@ ReceiptReport::ReceiptReport(Source source, QWidget *window)
 
 Rows ReceiptReport::rows(int ticketNumber) const
 {
-    return m_source == Source::Checkout ? receiptRows(ticketNumber) : salesListReceiptRows(ticketNumber);
+    return receiptRows(ticketNumber, m_source == Source::Checkout ? ReceiptOrder::LineTime : ReceiptOrder::SaleTime);
 }
 
 namespace {

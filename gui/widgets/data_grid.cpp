@@ -1,5 +1,7 @@
 #include "gui/widgets/data_grid.h"
 
+#include "core/data/truth_text.h"
+
 #include "core/base/display_format.h"
 
 #include <QAbstractTableModel>
@@ -37,13 +39,6 @@ QString displayText(const QVariant &value, const QString &format)
     return value.toString();
 }
 
-// A truth text as the check box columns read it.
-bool isTicked(const QVariant &value)
-{
-    const QString text = value.toString();
-    return !text.isEmpty() && QStringLiteral("TtYy").contains(text.front());
-}
-
 } // namespace
 
 class RecordTableModel : public QAbstractTableModel
@@ -75,7 +70,7 @@ public:
         const QVariant raw = value(index.row(), index.column());
         if (columns[index.column()].checkBox) {
             if (role == Qt::CheckStateRole)
-                return isTicked(raw) ? Qt::Checked : Qt::Unchecked;
+                return readsAsTrue(raw.toString()) ? Qt::Checked : Qt::Unchecked;
             if (role == Qt::DisplayRole)
                 return QVariant();
         }

@@ -11,8 +11,8 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-void addShortcut(QWidget *owner, QKeyCombination key, const std::function<void()> &action,
-    Qt::ShortcutContext context, Qt::KeyboardModifiers alsoWith)
+void addShortcut(QWidget *owner, QKeyCombination key, const std::function<void()> &action, Qt::ShortcutContext context,
+    Qt::KeyboardModifiers alsoWith)
 {
     // One shortcut for each set of modifiers held (two alike would be ambiguous).
     QSet<int> sets;

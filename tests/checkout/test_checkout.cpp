@@ -1,3 +1,4 @@
+#include "core/users/users_sql.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/money_box.h"
@@ -36,8 +37,7 @@ private:
     void start()
     {
         station = std::make_unique<RunningStation>(false);
-        Database::instance().execute("EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE)",
-            { 7, "nadia", "77", "", "False", "" });
+        Database::instance().execute(UsersSql::UTILISA_IU, { 7, "nadia", "77", "", "False", "" });
         QVERIFY(station->logIn("nadia", "77"));
         station->child<QCheckBox>("cxCheckBox1")->setChecked(false); // the discount window has its own tests
         station->child<QCheckBox>("cxCheckBox3")->setChecked(false); // and so has printing

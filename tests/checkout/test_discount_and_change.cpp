@@ -1,3 +1,4 @@
+#include "core/users/users_sql.h"
 #include "gui/checkout/clacul_comptoir.h"
 #include "gui/checkout/uF_remise_comptoir_codebarre.h"
 #include "gui/widgets/message_box.h"
@@ -25,8 +26,7 @@ private:
     {
         station = std::make_unique<RunningStation>(false);
         Database &db = Database::instance();
-        db.execute("EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE)",
-            { 5, "samir", "55", "", "False", "" });
+        db.execute(UsersSql::UTILISA_IU, { 5, "samir", "55", "", "False", "" });
         const QDateTime when(QDate(2026, 12, 11), QTime(11, 0));
         db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, DATE_VENTE) values "
                    "(1, 1, '2000000000015', 100, :D)",

@@ -1,9 +1,11 @@
 #include "tests/support/test_database.h"
+#include "core/checkout/checkout_sql.h"
 #include "core/checkout/validation.h"
 #include "core/data/database_creation.h"
 #include "core/data/option_store.h"
 #include "core/data/talvo_objects.h"
 #include "core/users/login_check.h"
+#include "core/users/users_sql.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -12,13 +14,9 @@
 #include <QTest>
 
 namespace {
-const QString openSales = QStringLiteral(
-    "Select * from VENT_COMTPOI_CODEBARRE Where (VALIDE is  null or VALIDE ='False') and (CODE_BRRE=:T)");
 const QString insertSale = QStringLiteral(
     "insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, VALIDE, DATE_VENTE)"
     " values (:K, :N, :C, :M, :V, :D)");
-const QString callUserProcedure
-    = QStringLiteral("EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE)");
 } // namespace
 
 // The shared database as the program and the counter stations use it.
@@ -45,7 +43,7 @@ private slots:
         createDatabaseWithScript(path, QString(), schema);
         db.setDatabaseName(path);
         db.setPassword(QString());
-        db.execute(callUserProcedure, { 1, "admin", "1234", "", "False", "" });
+        db.execute(UsersSql::UTILISA_IU, { 1, "admin", "1234", "", "False", "" });
         QVERIFY(TestDatabase::scalar("select PASS from UTILISA").toString().size() > 4); // padded indeed
 
         QCOMPARE(activeUserNames(), QStringList { "admin" });
@@ -171,7 +169,7 @@ private slots:
         test.db().execute(insertSale, { 1, 7, "2000000000015", 10.0, QVariant(), when });
         test.db().execute(insertSale, { 2, 7, "2000000000015", 20.0, "False", when.addDays(-1) });
         test.db().execute(insertSale, { 3, 7, "2000000000015", 30.0, "True", when.addDays(-2) });
-        const Rows rows = test.db().select(openSales, { "2000000000015" });
+        const Rows rows = test.db().select(CheckoutSql::byBarcode, { "2000000000015" });
         QCOMPARE(rows.size(), 2);
         // Same sale number on two days: number and date-time tell them apart.
         QCOMPARE(TestDatabase::scalar("select CLE_AUTO_VENT from VENT_COMTPOI_CODEBARRE where N_VENT = :N and "
@@ -213,10 +211,10 @@ private slots:
     {
         TestDatabase test;
         // Explicit keys first, as an installation does for the administrator.
-        test.db().execute(callUserProcedure, { 1, "admin", "pw", "", "False", "" });
-        test.db().execute(callUserProcedure, { QVariant(), "ali", "x", "", "False", "Caisse" });
+        test.db().execute(UsersSql::UTILISA_IU, { 1, "admin", "pw", "", "False", "" });
+        test.db().execute(UsersSql::UTILISA_IU, { QVariant(), "ali", "x", "", "False", "Caisse" });
         QCOMPARE(TestDatabase::scalar("select CLE_USER from UTILISA where NAME = 'ali'").toInt(), 2);
-        test.db().execute(callUserProcedure, { 2, "ali", "y", "info", "True", "Caisse" });
+        test.db().execute(UsersSql::UTILISA_IU, { 2, "ali", "y", "info", "True", "Caisse" });
         const Rows users = test.db().select("select * from UTILISA order by CLE_USER");
         QCOMPARE(users.size(), 2);
         QCOMPARE(users[1].value("PASS").toString(), QStringLiteral("y"));

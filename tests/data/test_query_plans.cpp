@@ -15,6 +15,21 @@ class TestQueryPlans : public QObject
 {
     Q_OBJECT
 
+    // A statement of the validation procedure, as the database keeps it.
+    static QString validationStatement(const QString &pattern)
+    {
+        QString procedure;
+        for (const TalvoObject &object : talvoObjects()) {
+            if (object.kind == "PROCEDURE" && object.name == "TALVO_VALIDER_PANIER")
+                procedure = object.statements.join('\n');
+        }
+        const QRegularExpressionMatch found
+            = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(procedure);
+        if (!found.hasMatch())
+            qFatal("the validation procedure has no statement like %s", qPrintable(pattern));
+        return found.captured(1);
+    }
+
     // A ticket's sales by their number, then their lines by key.
     static constexpr const char *receiptPlan = "JOIN (VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_NUM_GLOBAL), "
                                                "ARTICLE_VENT_COMPTOIR INDEX (IX_ARTICLE_CLE_VENTE))";
@@ -28,16 +43,20 @@ private slots:
         QTest::newRow("sale number") << CheckoutSql::byNumber << "INDEX (IX_VENTE_NUMERO_OUVERT)";
         QTest::newRow("lines") << CheckoutSql::Mordif_bon << "IX_ARTICLE_VENTE";
         QTest::newRow("largest ticket") << CheckoutSql::MAX_V << "ORDER IX_VENTE_NUM_GLOBAL";
-        QTest::newRow("still open") << CheckoutSql::openSaleCount << "IX_VENTE_DATE_N_VENT";
-        QTest::newRow("validation") << CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE << "IX_VENTE_DATE_N_VENT";
+        QTest::newRow("validation: still open")
+            << validationStatement("(select count\\(\\*\\) from VENT_COMTPOI_CODEBARRE.*?)\\s+INTO :T;")
+            << "IX_VENTE_DATE_N_VENT";
+        QTest::newRow("validation: update")
+            << validationStatement("(Update VENT_COMTPOI_CODEBARRE.*?);") << "IX_VENTE_DATE_N_VENT";
+        QTest::newRow("validation: largest ticket")
+            << validationStatement("(Select MAX\\(NUM_GLOBAL\\).*?)\\s+INTO :N;") << "ORDER IX_VENTE_NUM_GLOBAL";
         // The index statistics of a database made by "talvo-db create" stay
         // those of its empty tables: the plans must not depend on them.
-        QTest::newRow("receipt") << ReceiptSql::Ticet << receiptPlan;
-        QTest::newRow("sales list: receipt") << ReceiptSql::salesListTicet << receiptPlan;
+        QTest::newRow("receipt") << ReceiptSql::Ticet(ReceiptOrder::LineTime) << receiptPlan;
+        QTest::newRow("sales list: receipt") << ReceiptSql::Ticet(ReceiptOrder::SaleTime) << receiptPlan;
         QTest::newRow("sales list: period") << SalesListSql::period << "IX_VENTE_JOUR";
         QTest::newRow("sales list: barcode") << SalesListSql::byBarcode << "IX_VENTE_CODE_BRRE";
         QTest::newRow("sales list: number") << SalesListSql::byNumber << "IX_VENTE_NUMERO_LISTE";
-        QTest::newRow("sales list: lines") << SalesListSql::Mordif_bon << "IX_ARTICLE_VENTE";
         QTest::newRow("sales list: un-validation") << SalesListSql::DEVALIDE_VENT_COMTPO << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("sales list: before un-validation")
             << SalesListSql::saleForUnvalidation << "PK_VENT_COMTPOI_CODEBARRE";
@@ -67,19 +86,6 @@ private slots:
         QVERIFY(isql.waitForFinished());
         const QString plan = QString::fromUtf8(isql.readAll());
         QVERIFY2(plan.contains(index), qPrintable(plan));
-    }
-
-    // The validation procedure runs the statements whose plans are checked above.
-    void validationProcedureHoldsTheseStatements()
-    {
-        QString procedure;
-        for (const TalvoObject &object : talvoObjects()) {
-            if (object.kind == "PROCEDURE" && object.name == "TALVO_VALIDER_PANIER")
-                procedure = object.statements.join('\n');
-        }
-        for (const QString &statement :
-            { CheckoutSql::openSaleCount, CheckoutSql::Upate_VENT_COMTPOI_CODEBARRE, CheckoutSql::MAX_V })
-            QVERIFY2(procedure.contains(statement), qPrintable(statement));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/checkout/validation.h"
 #include "core/data/database_password.h"
+#include "core/users/users_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
@@ -26,8 +27,7 @@ private slots:
         station2.setPassword(loadDatabasePassword());
         QVERIFY2(station2.open(), qPrintable(station2.lastError().text()));
 
-        station1.execute("EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE)",
-            { 1, "admin", "1", "", "False", "" });
+        station1.execute(UsersSql::UTILISA_IU, { 1, "admin", "1", "", "False", "" });
         {
             QSqlQuery query(station2);
             QVERIFY(query.exec("select NAME from UTILISA where CLE_USER = 1"));

@@ -1,6 +1,7 @@
 #include "core/data/session.h"
 #include "core/users/login_check.h"
 #include "core/users/user_admin.h"
+#include "core/users/users_sql.h"
 #include "gui/users/GestionUtils.h"
 #include "gui/users/saisie_utilisateur.h"
 #include "gui/widgets/data_grid.h"
@@ -28,8 +29,7 @@ private:
 
     static void addUser(int key, const QString &name, const QString &password, const QString &blocked = "False")
     {
-        Database::instance().execute("EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE)",
-            { key, name, password, "", blocked, "CAISSE" });
+        Database::instance().execute(UsersSql::UTILISA_IU, { key, name, password, "", blocked, "CAISSE" });
     }
     static QString blockedOf(const QString &name)
     {

@@ -2,26 +2,13 @@
 
 #include "core/base/ean13.h"
 #include "core/data/database.h"
+#include "core/users/users_sql.h"
+#include "tools/talvo-db/seed_sql.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
 
 namespace {
-
-const QString insertUser
-    = QStringLiteral("EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE)");
-const QString insertRegister
-    = QStringLiteral("insert into CAISSE (CLE_CAISSE, CAISSE, OBS) values (:CLE, :CAISSE, :OBS)");
-const QString insertSale = QStringLiteral(
-    "insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, REMIS, VERSMENT, VALIDE, OBS,\n"
-    "  POSTE_ID, NUM_GLOBAL, CLE_TIERS, DATE_VENTE, CLE_UTILSA, CLE_USER_VALIDE)\n"
-    "values (:CLE, :N_VENT, :CODE, :MONTANT, :REMIS, :VERSMENT, :VALIDE, :OBS, :POSTE, :NUM_GLOBAL, NULL, :DATE,\n"
-    "  :UTILSA, :CLE_USER_VALIDE)");
-const QString insertLine = QStringLiteral(
-    "insert into ARTICLE_VENT_COMPTOIR (CLE_COMPTOIR_AUTO, NUM_VENT, DAT_TIME_VENT, QTT, PRIX, CLE_PRODUIT, DES,\n"
-    "  COLISAGE, CARTON, CODE_BRRE_VENTE, CLE_VENT_AUTO, MONTANT_ARTICLE_APRE_RESTOURNE)\n"
-    "values (:CLE, :NUM_VENT, :DATE, :QTT, :PRIX, :CLE_PRODUIT, :DES, :COLISAGE, :CARTON, :CODE, :CLE_VENTE, "
-    ":MONTANT)");
 
 struct Article
 {
@@ -58,11 +45,13 @@ QString saleBarcode(int saleKey)
 void seedDemoData()
 {
     Database &db = Database::instance();
-    db.execute(insertUser, { 1, DemoUsers::adminName, DemoUsers::adminPassword, "Administrateur", "False", "Gérant" });
-    db.execute(insertUser, { 2, DemoUsers::cashierName, DemoUsers::cashierPassword, "Caisse 1", "False", "Caissier" });
-    db.execute(insertUser, { 3, DemoUsers::blockedName, "ancien", "Parti en 2025", "True", "Caissier" });
-    db.execute(insertRegister, { 1, "Caisse principale", "Entrée du magasin" });
-    db.execute(insertRegister, { 2, "Caisse rapide", "Moins de 10 articles" });
+    db.execute(UsersSql::UTILISA_IU,
+        { 1, DemoUsers::adminName, DemoUsers::adminPassword, "Administrateur", "False", "Gérant" });
+    db.execute(UsersSql::UTILISA_IU,
+        { 2, DemoUsers::cashierName, DemoUsers::cashierPassword, "Caisse 1", "False", "Caissier" });
+    db.execute(UsersSql::UTILISA_IU, { 3, DemoUsers::blockedName, "ancien", "Parti en 2025", "True", "Caissier" });
+    db.execute(SeedSql::insertRegister, { 1, "Caisse principale", "Entrée du magasin" });
+    db.execute(SeedSql::insertRegister, { 2, "Caisse rapide", "Moins de 10 articles" });
 
     // Two days back, yesterday and today: sale numbers restart each day, so the
     // same number appears on several days. Sales before today are validated, two
@@ -93,20 +82,16 @@ void seedDemoData()
             const bool validated = dayBack > 0;
             if (validated && number % 2 == 1)
                 ++ticket;
-            db.execute(insertSale,
+            db.execute(SeedSql::insertSale,
                 { saleKey, number, code, amount, validated ? QVariant(0.0) : QVariant(),
                     validated ? QVariant(amount) : QVariant(), validated ? "True" : QVariant(), QVariant(),
                     "COMPTOIR-01", validated ? QVariant(ticket) : QVariant(), when, "vendeur",
                     validated ? QVariant(2) : QVariant() });
             for (const QVariantList &line : lines)
-                db.execute(insertLine, line);
+                db.execute(SeedSql::insertLine, line);
         }
     }
-    // A ticket's amount paid is the whole basket's, repeated on each of its sales.
-    db.execute(
-        QStringLiteral("update VENT_COMTPOI_CODEBARRE v set VERSMENT = (select sum(MONTANT) from "
-                       "VENT_COMTPOI_CODEBARRE t where t.NUM_GLOBAL = v.NUM_GLOBAL) where NUM_GLOBAL is not null"));
+    db.execute(SeedSql::ticketPaidOnEachSale);
     // One of today's sales was reopened: "False" is open like NULL.
-    db.execute(
-        QStringLiteral("update VENT_COMTPOI_CODEBARRE set VALIDE = 'False' where CLE_AUTO_VENT = :CLE"), { saleKey });
+    db.execute(SeedSql::reopenSale, { saleKey });
 }

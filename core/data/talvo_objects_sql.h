@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What the database's catalogue says of the objects TALVO adds.
+namespace TalvoObjectsSql {
+
+inline const QString tableCount = QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :NAME");
+inline const QString indexCount = QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = :NAME");
+inline const QString procedureCount
+    = QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :NAME");
+inline const QString numberingRowCount = QStringLiteral("select count(*) from TALVO_NUMEROTATION where CLE = 1");
+
+} // namespace TalvoObjectsSql
