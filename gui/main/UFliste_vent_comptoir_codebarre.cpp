@@ -42,22 +42,20 @@ const QString windowCaption = QStringLiteral("<TALVO>  Orvane, logiciels de gest
 const char *const statusPanelTexts[8]
     = { "Utilisateur", "", "Poste de Travail ", "SERVEUR", "Dossier de Travail", "", "Adrese IP", "" };
 
-// What the language switch translates in this window.
+// What the language switch translates in this window. (The grids have no find
+// panel, new-item row or locked state, and the window no SpeedButton2: their
+// texts have nothing to go to.)
 QStringList translatedProperties()
 {
     QStringList paths { QStringLiteral(".Caption") };
-    for (const char *name : { "cxButton1", "cxButton2", "cxButton4", "SpeedButton2", "Label111", "Label2", "Label25",
-             "Label4", "cxGridDBTableView3Column1", "cxGridDBTableView3DAT_VENT", "cxGridDBTableView3MONTANT_VERSMENT",
-             "cxGridDBTableView3MONT_BON", "cxGridDBTableView3NUM_VENT", "cxGridDBTableView5Column1",
-             "cxGridDBTableView5Column2", "cxGridDBTableView5DESIGNATION", "cxGridDBTableView5PRIX",
-             "cxGridDBTableView5QTT" })
+    for (const char *name :
+        { "cxButton1", "cxButton2", "cxButton4", "Label111", "Label2", "Label25", "Label4", "cxGridDBTableView3Column1",
+            "cxGridDBTableView3DAT_VENT", "cxGridDBTableView3MONTANT_VERSMENT", "cxGridDBTableView3MONT_BON",
+            "cxGridDBTableView3NUM_VENT", "cxGridDBTableView5Column1", "cxGridDBTableView5Column2",
+            "cxGridDBTableView5DESIGNATION", "cxGridDBTableView5PRIX", "cxGridDBTableView5QTT" })
         paths.append(QString::fromLatin1(name) + QStringLiteral(".Caption"));
-    for (const char *view : { "cxGridDBTableView3", "cxGridDBTableView5" }) {
-        for (const char *prompt : { ".FilterRow.InfoText", ".FindPanel.InfoText", ".NewItemRow.InfoText" })
-            paths.append(QString::fromLatin1(view) + QString::fromLatin1(prompt));
-    }
-    paths << QStringLiteral("cxGrid5.LockedStateImageOptions.Text")
-          << QStringLiteral("cxGrid7.LockedStateImageOptions.Text") << QStringLiteral("dxStatusBar1Panel1.Text")
+    paths << QStringLiteral("cxGridDBTableView3.FilterRow.InfoText")
+          << QStringLiteral("cxGridDBTableView5.FilterRow.InfoText") << QStringLiteral("dxStatusBar1Panel1.Text")
           << QStringLiteral("dxStatusBar1Panel3.Text") << QStringLiteral("dxStatusBar1Panel5.Text");
     return paths;
 }

@@ -223,8 +223,12 @@ Translator::Translator(QWidget *window, Localizer &localizer, const QStringList 
     for (const QString &path : paths) {
         Getter get;
         Setter set;
-        if (resolve(window, path, get, set))
+        if (resolve(window, path, get, set)) {
             m_properties.append({ path, get(), set });
+        } else {
+            m_unresolved.append(path);
+            qWarning().noquote() << m_window << "translates" << path << "which names nothing of the window";
+        }
     }
     connect(&localizer, &Localizer::cultureChanged, this, &Translator::translate);
     translate();

@@ -56,8 +56,9 @@ private:
 // "X.TextHint" (an empty box's prompt), "Grid.FilterRow.InfoText". Their design
 // texts are kept when the translator is made; they are set to their translation
 // in the localizer's culture then and on every change of culture, a property
-// without translation getting its design text back. Paths naming nothing of the
-// window are dropped.
+// without translation getting its design text back. A path naming nothing of
+// the window is a fault of the window's list: it is logged, and kept in
+// unresolvedPaths() for the tests.
 class Translator : public QObject
 {
     Q_OBJECT
@@ -68,6 +69,7 @@ public:
     void translate();
     // A literal text of the window's code, translated.
     QString GetText(const QString &text) const;
+    const QStringList &unresolvedPaths() const { return m_unresolved; }
 
 private:
     struct Property
@@ -79,4 +81,5 @@ private:
     QString m_window;
     Localizer &m_localizer;
     QList<Property> m_properties;
+    QStringList m_unresolved;
 };

@@ -1,7 +1,15 @@
 #include "core/checkout/checkout.h"
+#include "core/receipt/receipt.h"
+#include "gui/cash/UAlimontation_Caisse.h"
+#include "gui/cash/URetr_Caisse.h"
+#include "gui/cash/U_Caisse_Total.h"
+#include "gui/cash/U_Caisse_Total_Caisse.h"
+#include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "gui/checkout/clacul_comptoir.h"
+#include "gui/report/report_designer.h"
 #include "gui/users/GestionUtils.h"
 #include "gui/users/password.h"
+#include "gui/users/saisie_utilisateur.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/translator.h"
@@ -121,6 +129,30 @@ private slots:
         QCOMPARE(users.windowTitle(), QStringLiteral("Gestion des Utilisateurs"));
         QCOMPARE(users.findChild<QPushButton *>("cxButton7")->text(), QStringLiteral("Retour"));
         choose("Francais");
+    }
+
+    // Every text path a window lists names one of its parts: a path that names
+    // nothing would leave its text French whatever the language.
+    void everyTranslatedPathResolves()
+    {
+        station = std::make_unique<RunningStation>();
+        Session session;
+        QList<QWidget *> windows { &station->window(), new TPassw("SERVEUR", "Magasin"), new TGUtils,
+            new TF_sasis_utilisateur, new TF_Calcul_comptoir(10), new TF_liste_vente_codearre_enattent(session),
+            new TAlimontation_Caisse(session), new TRetr_Caisse(session), new TF_Caisse_Total,
+            new TF_Caisse_Total_Caisse,
+            new ReportDesigner(
+                { builtInReceiptLayout(), QString(), {}, QStringLiteral("Ticet"), builtInReceiptLayout() }) };
+        for (QWidget *window : windows) {
+            const QList<Translator *> translators = window->findChildren<Translator *>();
+            QVERIFY2(!translators.isEmpty(), window->metaObject()->className());
+            for (const Translator *translator : translators)
+                QVERIFY2(translator->unresolvedPaths().isEmpty(),
+                    qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(window->metaObject()->className()),
+                        translator->unresolvedPaths().join(QStringLiteral(", ")))));
+            if (window != &station->window())
+                delete window;
+        }
     }
 
     void catalogFile()
