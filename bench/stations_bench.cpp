@@ -38,7 +38,7 @@ int station(const QStringList &args)
     for (const QSqlRecord &sale :
         db.select("select N_VENT, DATE_VENTE, MONTANT from VENT_COMTPOI_CODEBARRE where VALIDE is null and "
                   "mod(CLE_AUTO_VENT, :C) = :I order by CLE_AUTO_VENT",
-            { count, index })) {
+            { { "C", count }, { "I", index } })) {
         BasketRow row;
         row.N_vent = sale.value(0).toInt();
         row.Date_Vente = sale.value(1).toDateTime();
@@ -71,7 +71,7 @@ void reopenRecentSales(const QString &database)
     db.execute("update VENT_COMTPOI_CODEBARRE set VALIDE = null, NUM_GLOBAL = null, REMIS = null, VERSMENT = null,"
                " CLE_USER_VALIDE = null where CLE_AUTO_VENT > (select max(CLE_AUTO_VENT) from "
                "VENT_COMTPOI_CODEBARRE) - :N",
-        { reopened });
+        { { "N", reopened } });
     db.close();
 }
 

@@ -12,7 +12,7 @@ void requirePeriod(const QDate &from, const QDate &to)
 
 QSqlRecord firstRow(const QString &sql, const QDate &from, const QDate &to)
 {
-    return Database::instance().select(sql, { from, to }).first();
+    return Database::instance().select(sql, { { "d", from }, { "d1", to } }).first();
 }
 
 std::optional<double> sumOf(const QSqlRecord &row, const char *field)
@@ -37,7 +37,8 @@ CashJournal readCashJournal(const QDate &from, const QDate &to)
 {
     requirePeriod(from, to);
     CashJournal journal;
-    const QSqlRecord sales = Database::instance().select(CashSql::total_ventes, { from, to, from, to }).first();
+    const QSqlRecord sales
+        = Database::instance().select(CashSql::total_ventes, { { "d", from }, { "d1", to } }).first();
     journal.sales = sales.value(QStringLiteral("NBR")).toInt();
     journal.salesAmount = sumOf(sales, "MONTAN_TOTAL");
     journal.validated = sales.value(QStringLiteral("NBR_VALID")).toInt();
@@ -56,5 +57,5 @@ CashJournal readCashJournal(const QDate &from, const QDate &to)
 Rows readCollections(const QDate &from, const QDate &to)
 {
     requirePeriod(from, to);
-    return Database::instance().select(CashSql::total_encaissement, { from, to });
+    return Database::instance().select(CashSql::total_encaissement, { { "d", from }, { "d1", to } });
 }

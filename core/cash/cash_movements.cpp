@@ -7,7 +7,9 @@ const CashMovementTable &CashMovementTable::feedings()
 {
     static const CashMovementTable table { CashSql::stat_alimontation, CashSql::stat_alimontationPeriod,
         CashSql::ALIMONTAT_CASSE, CashSql::deleteAlimontation, QStringLiteral("CLE_ALMIANTATION"),
-        QStringLiteral("DATE_ALIMONTATION"), QStringLiteral("MONTANT_ALIMONTATION") };
+        QStringLiteral("DATE_ALIMONTATION"), QStringLiteral("MONTANT_ALIMONTATION"),
+        { "DATE_ALIMONTATION", "MONTANT_ALIMONTATION", "OBSERVATION", "cle_user", "TYPE_ALIMENTATION", "CLE_CAISSE" },
+        "CLE_ALMIANTATION" };
     return table;
 }
 
@@ -15,7 +17,8 @@ const CashMovementTable &CashMovementTable::withdrawals()
 {
     static const CashMovementTable table { CashSql::stat_retrait, CashSql::stat_retraitPeriod, CashSql::RETRIAE_CASSE,
         CashSql::deleteRetrait, QStringLiteral("CLE_RETRAIE"), QStringLiteral("DATE_RETRIAE"),
-        QStringLiteral("MONTANT_RETARIAE") };
+        QStringLiteral("MONTANT_RETARIAE"),
+        { "DATE_RETRIAE", "MONTANT_RETARIAE", "observation", "cle_user", "TYPE_RETRIE", "CLE_CAISSE" }, "CLE_RETRAIE" };
     return table;
 }
 
@@ -31,7 +34,7 @@ Rows CashMovementList::read() const
 {
     if (!m_from.isValid())
         return Database::instance().select(m_table.listSql);
-    return Database::instance().select(m_table.periodSql, { m_from, m_to });
+    return Database::instance().select(m_table.periodSql, { { "d", m_from }, { "d1", m_to } });
 }
 
 void recordCashMovement(const CashMovementTable &table, const CashMovement &movement)
@@ -45,14 +48,16 @@ void recordCashMovement(const CashMovementTable &table, const CashMovement &move
         throw AppError(
             QStringLiteral("L'observation dépasse %1 caractères : rien n'a été enregistré.").arg(observationLength));
     // The type is left empty, as the other programs of the system leave it.
+    const auto &names = table.insertParams;
     Database::instance().execute(table.insertSql,
-        { movement.date, movement.amount, movement.observation, movement.userKey,
-            QVariant(QMetaType(QMetaType::QString)), movement.registerKey });
+        { { names[0], movement.date }, { names[1], movement.amount }, { names[2], movement.observation },
+            { names[3], movement.userKey }, { names[4], QVariant(QMetaType(QMetaType::QString)) },
+            { names[5], movement.registerKey } });
 }
 
 bool deleteCashMovement(const CashMovementTable &table, int key)
 {
-    return Database::instance().execute(table.deleteSql, { key }) > 0;
+    return Database::instance().execute(table.deleteSql, { { table.keyParam, key } }) > 0;
 }
 
 Rows listCashRegisters()

@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 
 #include <QDate>
+#include <array>
 
 // One of the two tables of cash movements: the money put into a cash register
 // outside sales (feedings) or taken out of it (withdrawals).
@@ -15,6 +16,10 @@ struct CashMovementTable
     QString keyField;
     QString dateField;
     QString amountField;
+    // The names of insertSql's parameters: date, amount, observation, user,
+    // type, register; and deleteSql's, the key.
+    std::array<const char *, 6> insertParams;
+    const char *keyParam;
 
     static const CashMovementTable &feedings();
     static const CashMovementTable &withdrawals();

@@ -16,7 +16,7 @@ QVariant userKeyOf(const Session &session)
 }
 } // namespace
 
-SalesListing::SalesListing(const QString &sql, const QVariantList &params)
+SalesListing::SalesListing(const QString &sql, const Params &params)
     : m_sql(sql)
     , m_params(params)
 {
@@ -24,7 +24,7 @@ SalesListing::SalesListing(const QString &sql, const QVariantList &params)
 
 SalesListing SalesListing::period(const QDate &from, const QDate &to)
 {
-    return { SalesListSql::period, { QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)) } };
+    return { SalesListSql::period, { { "d", QDateTime(from, QTime(0, 0)) }, { "d1", QDateTime(to, QTime(0, 0)) } } };
 }
 
 SalesListing SalesListing::barcode(const QString &code)
@@ -33,12 +33,12 @@ SalesListing SalesListing::barcode(const QString &code)
     // no barcode, and the server would refuse it as too long.
     if (code.size() > saleBarcodeLength)
         return { QString(), {} };
-    return { SalesListSql::byBarcode, { code } };
+    return { SalesListSql::byBarcode, { { "T", code } } };
 }
 
 SalesListing SalesListing::number(int saleNumber)
 {
-    return { SalesListSql::byNumber, { saleNumber } };
+    return { SalesListSql::byNumber, { { "num_vent", saleNumber } } };
 }
 
 Rows SalesListing::read() const
@@ -64,15 +64,17 @@ void unvalidateSale(int saleKey, const Session &session)
     Database &db = Database::instance();
     db.inTransaction(
         [&] {
-            const Rows sale = db.select(SalesListSql::saleForUnvalidation, { saleKey });
+            const Rows sale = db.select(SalesListSql::saleForUnvalidation, { { "CLE_AUTO_VENT", saleKey } });
             if (sale.isEmpty())
                 throw AppError(QStringLiteral("Cette vente n'existe plus dans la base : rien n'a été dévalidé."));
             const QSqlRecord &old = sale.first();
-            db.execute(SalesListSql::DEVALIDE_VENT_COMTPO, { saleKey });
+            db.execute(SalesListSql::DEVALIDE_VENT_COMTPO, { { "CLE_AUTO_VENT", saleKey } });
             db.execute(SalesListSql::traceUnvalidation,
-                { session.stationIdentifier, userKeyOf(session), saleKey, old.value(QStringLiteral("N_VENT")),
-                    old.value(QStringLiteral("NUM_GLOBAL")), old.value(QStringLiteral("REMIS")),
-                    old.value(QStringLiteral("VERSMENT")) });
+                { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },
+                    { "CLE_AUTO_VENT", saleKey }, { "N_VENT", old.value(QStringLiteral("N_VENT")) },
+                    { "NUM_GLOBAL", old.value(QStringLiteral("NUM_GLOBAL")) },
+                    { "ANCIEN_REMIS", old.value(QStringLiteral("REMIS")) },
+                    { "ANCIEN_VERSMENT", old.value(QStringLiteral("VERSMENT")) } });
             qCInfo(talvoEvents).noquote()
                 << QStringLiteral("un-validation: sale %1 (key %2) of ticket %3, cashier %4 (%5), station %6")
                        .arg(old.value(QStringLiteral("N_VENT")).toString(), QString::number(saleKey),
@@ -83,8 +85,9 @@ void unvalidateSale(int saleKey, const Session &session)
 
 void recordTicketShown(int ticketNumber, const Session &session)
 {
-    Database::instance().execute(
-        SalesListSql::traceTicketShown, { session.stationIdentifier, userKeyOf(session), ticketNumber });
+    Database::instance().execute(SalesListSql::traceTicketShown,
+        { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },
+            { "NUM_GLOBAL", ticketNumber } });
     qCInfo(talvoEvents).noquote() << QStringLiteral("ticket %1 shown again, cashier %2 (%3)")
                                          .arg(QString::number(ticketNumber), session.userKey, session.userName);
 }

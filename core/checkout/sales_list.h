@@ -19,9 +19,9 @@ public:
     Rows read() const; // throws DbError
 
 private:
-    SalesListing(const QString &sql, const QVariantList &params);
+    SalesListing(const QString &sql, const Params &params);
     QString m_sql;
-    QVariantList m_params;
+    Params m_params;
 };
 
 // The lines of a counter sale of the list, by its number, date-time and barcode.

@@ -26,8 +26,10 @@ int validateOnce(const QString &sales, double discount, double paid, const QStri
     Database &db = Database::instance();
     int number = 0;
     db.inTransaction([&] {
-        const QSqlRecord outcome
-            = db.select(CheckoutSql::validation, { sales, discount, paid, isKey ? QVariant(key) : QVariant() }).first();
+        const QSqlRecord outcome = db.select(CheckoutSql::validation,
+                                         { { "VENTES", sales }, { "REMIS", discount }, { "VERSMENT", paid },
+                                             { "CLE_USER_VALIDE", isKey ? QVariant(key) : QVariant() } })
+                                       .first();
         number = outcome.value(QStringLiteral("NUM")).toInt();
         if (number < 0)
             throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "

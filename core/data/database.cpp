@@ -1,5 +1,6 @@
 #include "core/data/database.h"
 
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
@@ -271,13 +272,76 @@ void Database::holdWhile(const QString &sql, const std::function<void()> &work)
     rollBack();
 }
 
-void Database::run(QSqlQuery &query, const QString &sql, const QVariantList &params)
+namespace {
+
+// The parameters a statement's text asks for, outside its quoted texts: each
+// ":NAME" once, and "?" for each marker.
+QStringList placeholdersOf(const QString &sql)
 {
+    QStringList names;
+    bool quoted = false;
+    for (qsizetype at = 0; at < sql.size(); ++at) {
+        const QChar c = sql.at(at);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == QLatin1Char('?')) {
+            names.append(QStringLiteral("?"));
+        } else if (c == QLatin1Char(':') && at + 1 < sql.size()
+            && (sql.at(at + 1).isLetter() || sql.at(at + 1) == QLatin1Char('_'))) {
+            qsizetype end = at + 1;
+            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
+                ++end;
+            const QString name = sql.mid(at + 1, end - at - 1);
+            if (!names.contains(name))
+                names.append(name);
+            at = end - 1;
+        }
+    }
+    return names;
+}
+
+QString nameOf(const Param &param)
+{
+    return *param.name ? QString::fromLatin1(param.name) : QStringLiteral("?");
+}
+
+} // namespace
+
+// A value missing or given to no parameter is the program's own fault: said
+// before anything runs, rather than a NULL written.
+void Database::requireParams(const QString &sql, const Params &params)
+{
+    auto expected = m_placeholders.find(sql);
+    if (expected == m_placeholders.end())
+        expected = m_placeholders.insert(sql, placeholdersOf(sql));
+    QStringList given;
+    for (const Param &param : params)
+        given.append(nameOf(param));
+    // Names in any order, each once; markers in order.
+    const bool matches = expected->contains(QStringLiteral("?")) ? given == *expected
+                                                                 : given.size() == expected->size()
+            && QSet<QString>(given.cbegin(), given.cend()) == QSet<QString>(expected->cbegin(), expected->cend());
+    if (!matches)
+        throw DbError(
+            QStringLiteral("Erreur du programme : l'instruction attend les paramètres (%1), elle a reçu (%2) ; "
+                           "rien n'a été exécuté.\n%3")
+                .arg(expected->join(QStringLiteral(", ")), given.join(QStringLiteral(", ")), sql));
+}
+
+void Database::run(QSqlQuery &query, const QString &sql, const Params &params)
+{
+    requireParams(sql, params);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         fail(query.lastError());
-    for (const QVariant &param : params)
-        query.addBindValue(param);
+    for (const Param &param : params) {
+        if (*param.name)
+            query.bindValue(QLatin1Char(':') + QLatin1String(param.name), param.value);
+        else
+            query.addBindValue(param.value);
+    }
     m_running = true;
     const bool ran = query.exec();
     m_running = false;
@@ -285,7 +349,7 @@ void Database::run(QSqlQuery &query, const QString &sql, const QVariantList &par
         fail(query.lastError());
 }
 
-Rows Database::select(const QString &sql, const QVariantList &params)
+Rows Database::select(const QString &sql, const Params &params)
 {
     // A connection found lost by a read is replaced, and the read made once more
     // on the new one: a read changes nothing, whatever became of the first try.
@@ -298,7 +362,7 @@ Rows Database::select(const QString &sql, const QVariantList &params)
     return selectOnce(sql, params);
 }
 
-Rows Database::selectOnce(const QString &sql, const QVariantList &params)
+Rows Database::selectOnce(const QString &sql, const Params &params)
 {
     QSqlQuery query(openedConnection());
     run(query, sql, params);
@@ -325,7 +389,7 @@ Rows Database::selectOnce(const QString &sql, const QVariantList &params)
     return rows;
 }
 
-int Database::execute(const QString &sql, const QVariantList &params)
+int Database::execute(const QString &sql, const Params &params)
 {
     QSqlQuery query(openedConnection());
     run(query, sql, params);

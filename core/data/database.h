@@ -40,6 +40,16 @@ private:
 // Rows copied out of a query: no query, and so no transaction, stays open.
 using Rows = QList<QSqlRecord>;
 
+// A value of a statement, bound to the ":NAME" of its text by that name
+// (without the colon). An EXECUTE BLOCK takes its inputs as "?" markers, which
+// have no name: their values come in order, each with an empty name.
+struct Param
+{
+    const char *name;
+    QVariant value;
+};
+using Params = QList<Param>;
+
 // The connection of the program to the shared Firebird database: one for the
 // user-interface thread, and one of its own for any other thread (the
 // validation's, see Checkout), opened with the same settings.
@@ -79,9 +89,10 @@ public:
     // changed them (no update conflict). Throws DbError, or what the work throws.
     void holdWhile(const QString &sql, const std::function<void()> &work);
 
-    // Statements: the text keeps its ":NAME" parameters, given here by position.
-    Rows select(const QString &sql, const QVariantList &params = {});
-    int execute(const QString &sql, const QVariantList &params = {}); // rows changed
+    // Statements: every ":NAME" of the text gets the value of that name, and
+    // nothing else is given (else DbError, before anything runs).
+    Rows select(const QString &sql, const Params &params = {});
+    int execute(const QString &sql, const Params &params = {}); // rows changed
     // A statement that defines the database (CREATE …): it changes no rows and
     // takes no parameters; a procedure's ":NAME" in it are its own variables.
     void define(const QString &ddl);
@@ -92,8 +103,9 @@ private:
     void addConnection();
     void discardConnection();
     QSqlDatabase openedConnection();
-    Rows selectOnce(const QString &sql, const QVariantList &params);
-    void run(QSqlQuery &query, const QString &sql, const QVariantList &params);
+    Rows selectOnce(const QString &sql, const Params &params);
+    void run(QSqlQuery &query, const QString &sql, const Params &params);
+    void requireParams(const QString &sql, const Params &params);
     [[noreturn]] void fail(const QSqlError &error);
 
     QString m_connectionName;
@@ -104,4 +116,5 @@ private:
     bool m_inTransaction = false;
     bool m_lost = false; // the connection is replaced before the next statement
     QHash<QString, QSqlRecord> m_rowShapes; // by statement text
+    QHash<QString, QStringList> m_placeholders; // by statement text: its ":NAME"s, and "?" for each marker
 };

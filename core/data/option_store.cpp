@@ -39,10 +39,12 @@ void OptionStore::writeString(const QString &Section, const QString &Value, cons
 {
     const int user = Cle_util.toInt();
     if (Option *option = find(Section, ID, Cle_util)) {
-        Database::instance().execute(OptionSql::updateParam, { Value, ID, user, Section });
+        Database::instance().execute(OptionSql::updateParam,
+            { { "PARAM", Value }, { "ID_POSTE", ID }, { "CLE_UTILSATEUR", user }, { "OPTI", Section } });
         option->param = Value;
     } else {
-        Database::instance().execute(OptionSql::insertOption, { Section, Value, ID, user });
+        Database::instance().execute(OptionSql::insertOption,
+            { { "OPTI", Section }, { "PARAM", Value }, { "ID_POSTE", ID }, { "CLE_UTILSATEUR", user } });
         m_rows.append({ Section, Value, ID, user });
     }
 }

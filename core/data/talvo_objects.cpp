@@ -47,11 +47,11 @@ bool exists(const TalvoObject &object)
 {
     Database &db = Database::instance();
     if (object.kind == QLatin1String("TABLE"))
-        return db.select(TalvoObjectsSql::tableCount, { object.name }).first().value(0).toInt() > 0;
+        return db.select(TalvoObjectsSql::tableCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("INDEX"))
-        return db.select(TalvoObjectsSql::indexCount, { object.name }).first().value(0).toInt() > 0;
+        return db.select(TalvoObjectsSql::indexCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("PROCEDURE"))
-        return db.select(TalvoObjectsSql::procedureCount, { object.name }).first().value(0).toInt() > 0;
+        return db.select(TalvoObjectsSql::procedureCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     // ROW: the numbering row, which can only be there once its table is.
     const TalvoObject table { QStringLiteral("TABLE"), object.name, {} };
     return exists(table) && db.select(TalvoObjectsSql::numberingRowCount).first().value(0).toInt() > 0;

@@ -4,10 +4,13 @@
 #include "core/receipt/printer_sql.h"
 
 namespace {
-QVariantList valuesOf(const QSqlRecord &row)
+// A row as it is shown, to find it again; its old values for an update.
+Params valuesOf(const QSqlRecord &row, bool old)
 {
-    return { row.value(QStringLiteral("ETAT")), row.value(QStringLiteral("IMPRITION")),
-        row.value(QStringLiteral("ID_POSTE")), row.value(QStringLiteral("CLS_UTILSATEUR")) };
+    return { { old ? "OLD_ETAT" : "ETAT", row.value(QStringLiteral("ETAT")) },
+        { old ? "OLD_IMPRITION" : "IMPRITION", row.value(QStringLiteral("IMPRITION")) },
+        { old ? "OLD_ID_POSTE" : "ID_POSTE", row.value(QStringLiteral("ID_POSTE")) },
+        { old ? "OLD_CLS_UTILSATEUR" : "CLS_UTILSATEUR", row.value(QStringLiteral("CLS_UTILSATEUR")) } };
 }
 } // namespace
 
@@ -15,7 +18,7 @@ Rows printerAssignments(const QString &userKey)
 {
     if (userKey == QLatin1String("1"))
         return Database::instance().select(PrinterSql::everyRow);
-    return Database::instance().select(PrinterSql::rowsOfUser, { userKey });
+    return Database::instance().select(PrinterSql::rowsOfUser, { { "CLS_UTILSATEUR", userKey } });
 }
 
 void savePrinterAssignment(const Rows &shown, const QString &report, const QString &printer,
@@ -23,10 +26,11 @@ void savePrinterAssignment(const Rows &shown, const QString &report, const QStri
 {
     if (report.isEmpty() || printer.isEmpty())
         throw AppError(QStringLiteral("Choisissez un état de sortie et une imprimante avant de valider."));
-    const QVariantList values { report, printer, stationIdentifier, userKey.toInt() };
+    const Params values { { "ETAT", report }, { "IMPRITION", printer }, { "ID_POSTE", stationIdentifier },
+        { "CLS_UTILSATEUR", userKey.toInt() } };
     for (const QSqlRecord &row : shown) {
         if (withoutPadding(row.value(QStringLiteral("ETAT")).toString()) == withoutPadding(report)) {
-            Database::instance().execute(PrinterSql::updateRow, values + valuesOf(row));
+            Database::instance().execute(PrinterSql::updateRow, values + valuesOf(row, true));
             return;
         }
     }
@@ -35,7 +39,7 @@ void savePrinterAssignment(const Rows &shown, const QString &report, const QStri
 
 void deletePrinterAssignment(const QSqlRecord &row)
 {
-    Database::instance().execute(PrinterSql::deleteRow, valuesOf(row));
+    Database::instance().execute(PrinterSql::deleteRow, valuesOf(row, false));
 }
 
 QStringList printableReports()

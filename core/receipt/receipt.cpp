@@ -127,7 +127,7 @@ ReportLayout receiptLayout(const QString &title, const QString &groupCondition, 
 
 Rows receiptRows(int ticketNumber, ReceiptOrder order)
 {
-    return Database::instance().select(ReceiptSql::Ticet(order), { ticketNumber });
+    return Database::instance().select(ReceiptSql::Ticet(order), { { "N", ticketNumber } });
 }
 
 QString receiptLayoutPath()

@@ -18,7 +18,8 @@ std::optional<int> findActiveUser(const QString &name, const QString &password)
     // match exactly as typed, so the rows are checked once more here: as
     // stored, or without the padding of a fixed-width column ("1234 " typed
     // is still refused for "1234").
-    for (const QSqlRecord &row : Database::instance().select(UsersSql::UTILISAT, { name, password })) {
+    for (const QSqlRecord &row :
+        Database::instance().select(UsersSql::UTILISAT, { { "N", name }, { "p", password } })) {
         const QString stored = row.value(QStringLiteral("PASS")).toString();
         if (stored == password || withoutPadding(stored) == password)
             return row.value(QStringLiteral("CLE_USER")).toInt();

@@ -10,7 +10,7 @@ const QString protectedUserName = QStringLiteral("admin");
 // The stored name of a user; nothing when there is no such user.
 std::optional<QString> nameOf(Database &db, const QVariant &key)
 {
-    const Rows user = db.select(UsersSql::nameOf, { key });
+    const Rows user = db.select(UsersSql::nameOf, { { "CLE_USER", key } });
     if (user.isEmpty())
         return std::nullopt;
     return withoutPadding(user.first().value(0).toString());
@@ -37,7 +37,8 @@ void saveUser(const UserEntry &user)
     Database &db = Database::instance();
     const QVariant key = user.key ? QVariant(*user.key) : QVariant(QMetaType(QMetaType::Int));
     db.inTransaction([&] {
-        if (db.select(UsersSql::othersNamed, { user.name, key }).first().value(0).toInt() > 0)
+        if (db.select(UsersSql::othersNamed, { { "NAME", user.name }, { "CLE_USER", key } }).first().value(0).toInt()
+            > 0)
             throw AppError(QStringLiteral("Un autre utilisateur porte déjà le nom « %1 » : rien n'a été "
                                           "enregistré. Choisissez un autre nom.")
                                .arg(user.name));
@@ -50,11 +51,13 @@ void saveUser(const UserEntry &user)
         }
         QString blocked = truthText(false);
         if (user.key) {
-            const Rows current = db.select(UsersSql::blockedOf, { key });
+            const Rows current = db.select(UsersSql::blockedOf, { { "CLE_USER", key } });
             if (!current.isEmpty() && !current.first().value(0).isNull())
                 blocked = withoutPadding(current.first().value(0)).toString();
         }
-        db.execute(UsersSql::UTILISA_IU, { key, user.name, user.password, user.info, blocked, user.poste });
+        db.execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", key }, { "NAME", user.name }, { "PASS", user.password }, { "INFO", user.info },
+                { "BLOQUE", blocked }, { "POSTE", user.poste } });
     });
 }
 
@@ -65,7 +68,7 @@ void setUserBlocked(int key, bool blocked)
         if (const std::optional<QString> name = nameOf(db, key); blocked && name && isProtectedUser(*name))
             throw AppError(
                 QStringLiteral("L'utilisateur « %1 » ne peut pas être bloqué : rien n'a été enregistré.").arg(*name));
-        db.execute(UsersSql::setBlocked, { truthText(blocked), key });
+        db.execute(UsersSql::setBlocked, { { "BLOQUE", truthText(blocked) }, { "CLE_USER", key } });
     });
 }
 
@@ -78,11 +81,11 @@ UserDeletion deleteUser(int key)
             outcome = UserDeletion::Protected;
             return;
         }
-        if (!db.select(UsersSql::test_admi, { key }).isEmpty()) {
+        if (!db.select(UsersSql::test_admi, { { "CLE_USER", key } }).isEmpty()) {
             outcome = UserDeletion::HasValidatedSales;
             return;
         }
-        if (db.execute(UsersSql::deleteUser, { key }) == 0)
+        if (db.execute(UsersSql::deleteUser, { { "CLE_USER", key } }) == 0)
             outcome = UserDeletion::NotFound;
     });
     return outcome;

@@ -229,7 +229,7 @@ private slots:
         window().resize(1200, 760);
         Database::instance().execute(
             "update VENT_COMTPOI_CODEBARRE set CLE_UTILSA = :U where CODE_BRRE = '2000000000107'",
-            { QString(30, 'W') });
+            { { "U", QString(30, 'W') } });
         auto *barcode = child<QLineEdit>("cxTextEdit1");
         QTest::keyClicks(barcode, "2000000000107");
         QTest::keyClick(barcode, Qt::Key_Return);

@@ -37,7 +37,9 @@ private:
     void start()
     {
         station = std::make_unique<RunningStation>(false);
-        Database::instance().execute(UsersSql::UTILISA_IU, { 7, "nadia", "77", "", "False", "" });
+        Database::instance().execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", 7 }, { "NAME", "nadia" }, { "PASS", "77" }, { "INFO", "" }, { "BLOQUE", "False" },
+                { "POSTE", "" } });
         QVERIFY(station->logIn("nadia", "77"));
         station->child<QCheckBox>("cxCheckBox1")->setChecked(false); // the discount window has its own tests
         station->child<QCheckBox>("cxCheckBox3")->setChecked(false); // and so has printing

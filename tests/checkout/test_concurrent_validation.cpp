@@ -25,7 +25,8 @@ private slots:
         for (int key = 1; key <= poolSize; ++key)
             db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, DATE_VENTE)"
                        " values (:K, :N, :C, :M, :D)",
-                { key, key, QStringLiteral("21%1").arg(key, 11, 10, QLatin1Char('0')), key + 0.25, when });
+                { { "K", key }, { "N", key }, { "C", QStringLiteral("21%1").arg(key, 11, 10, QLatin1Char('0')) },
+                    { "M", key + 0.25 }, { "D", when } });
         db.close();
 
         QList<QProcess *> workers;
@@ -77,9 +78,9 @@ private slots:
                 total += key.toInt() + 0.25;
             }
             for (const QString &key : validation.keys) {
-                const QSqlRecord sale
-                    = db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K", { key.toInt() })
-                          .first();
+                const QSqlRecord sale = db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K",
+                                              { { "K", key.toInt() } })
+                                            .first();
                 QCOMPARE(sale.value("VALIDE").toString(), QStringLiteral("True"));
                 QCOMPARE(sale.value("NUM_GLOBAL").toInt(), validation.number);
                 QCOMPARE(sale.value("VERSMENT").toDouble(), total);

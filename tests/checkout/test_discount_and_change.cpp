@@ -26,14 +26,16 @@ private:
     {
         station = std::make_unique<RunningStation>(false);
         Database &db = Database::instance();
-        db.execute(UsersSql::UTILISA_IU, { 5, "samir", "55", "", "False", "" });
+        db.execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", 5 }, { "NAME", "samir" }, { "PASS", "55" }, { "INFO", "" }, { "BLOQUE", "False" },
+                { "POSTE", "" } });
         const QDateTime when(QDate(2026, 12, 11), QTime(11, 0));
         db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, DATE_VENTE) values "
                    "(1, 1, '2000000000015', 100, :D)",
-            { when });
+            { { "D", when } });
         db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, DATE_VENTE) values "
                    "(2, 2, '2000000000022', 50, :D)",
-            { when });
+            { { "D", when } });
         QVERIFY(station->logIn("samir", "55"));
         station->child<QCheckBox>("cxCheckBox1")->setChecked(true);
         station->child<QCheckBox>("cxCheckBox3")->setChecked(printAfterValidation);

@@ -25,6 +25,27 @@ class TestDatabaseSchema : public QObject
     Q_OBJECT
 
 private slots:
+    // Values go to the parameters of their names, in any order; a value
+    // missing, or one for no parameter, is refused before anything runs.
+    void parametersAreBoundByName()
+    {
+        TestDatabase test;
+        TestDatabase::addCounterSale(1, 1, "2000000000015", 10, QDateTime::currentDateTime());
+        const QString update = "update VENT_COMTPOI_CODEBARRE set OBS = :OBS where CLE_AUTO_VENT = :K";
+        for (const Params &wrong : { Params { { "K", 1 } }, Params { { "OBS", "x" }, { "K", 1 }, { "N", 2 } },
+                 Params { { "", "x" }, { "", 1 } } }) {
+            try {
+                test.db().execute(update, wrong);
+                QFAIL("ran");
+            } catch (const DbError &error) {
+                QVERIFY2(error.message().contains("attend les paramètres (OBS, K)"), qPrintable(error.message()));
+            }
+        }
+        QVERIFY(TestDatabase::scalar("select OBS from VENT_COMTPOI_CODEBARRE").isNull());
+        QCOMPARE(test.db().execute(update, { { "K", 1 }, { "OBS", "vu" } }), 1);
+        QCOMPARE(TestDatabase::scalar("select OBS from VENT_COMTPOI_CODEBARRE").toString(), QStringLiteral("vu"));
+    }
+
     // A shop's database made by the other programs, without what TALVO adds:
     // said at start-up, then upgraded once, data untouched, and it validates.
     // A shop whose database keeps users and options in fixed-width (CHAR)
@@ -43,7 +64,9 @@ private slots:
         createDatabaseWithScript(path, QString(), schema);
         db.setDatabaseName(path);
         db.setPassword(QString());
-        db.execute(UsersSql::UTILISA_IU, { 1, "admin", "1234", "", "False", "" });
+        db.execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", 1 }, { "NAME", "admin" }, { "PASS", "1234" }, { "INFO", "" }, { "BLOQUE", "False" },
+                { "POSTE", "" } });
         QVERIFY(TestDatabase::scalar("select PASS from UTILISA").toString().size() > 4); // padded indeed
 
         QCOMPARE(activeUserNames(), QStringList { "admin" });
@@ -166,15 +189,20 @@ private slots:
     {
         TestDatabase test;
         const QDateTime when(QDate(2026, 12, 11), QTime(10, 0));
-        test.db().execute(insertSale, { 1, 7, "2000000000015", 10.0, QVariant(), when });
-        test.db().execute(insertSale, { 2, 7, "2000000000015", 20.0, "False", when.addDays(-1) });
-        test.db().execute(insertSale, { 3, 7, "2000000000015", 30.0, "True", when.addDays(-2) });
-        const Rows rows = test.db().select(CheckoutSql::byBarcode, { "2000000000015" });
+        test.db().execute(insertSale,
+            { { "K", 1 }, { "N", 7 }, { "C", "2000000000015" }, { "M", 10.0 }, { "V", QVariant() }, { "D", when } });
+        test.db().execute(insertSale,
+            { { "K", 2 }, { "N", 7 }, { "C", "2000000000015" }, { "M", 20.0 }, { "V", "False" },
+                { "D", when.addDays(-1) } });
+        test.db().execute(insertSale,
+            { { "K", 3 }, { "N", 7 }, { "C", "2000000000015" }, { "M", 30.0 }, { "V", "True" },
+                { "D", when.addDays(-2) } });
+        const Rows rows = test.db().select(CheckoutSql::byBarcode, { { "T", "2000000000015" } });
         QCOMPARE(rows.size(), 2);
         // Same sale number on two days: number and date-time tell them apart.
         QCOMPARE(TestDatabase::scalar("select CLE_AUTO_VENT from VENT_COMTPOI_CODEBARRE where N_VENT = :N and "
                                       "DATE_VENTE = :D",
-                     { 7, when.addDays(-1) })
+                     { { "N", 7 }, { "D", when.addDays(-1) } })
                      .toInt(),
             2);
     }
@@ -184,8 +212,11 @@ private slots:
         TestDatabase test;
         const QDateTime when(QDate(2026, 12, 11), QTime(10, 0));
         for (int key = 1; key <= 10; ++key)
-            test.db().execute(insertSale, { key, key, "2000000000015", 0.1, QVariant(), when });
-        test.db().execute(insertSale, { 11, 11, "2000000000015", 2.675, QVariant(), when });
+            test.db().execute(insertSale,
+                { { "K", key }, { "N", key }, { "C", "2000000000015" }, { "M", 0.1 }, { "V", QVariant() },
+                    { "D", when } });
+        test.db().execute(insertSale,
+            { { "K", 11 }, { "N", 11 }, { "C", "2000000000015" }, { "M", 2.675 }, { "V", QVariant() }, { "D", when } });
         QCOMPARE(TestDatabase::scalar("select sum(MONTANT) from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT <= 10")
                      .toString(),
             QStringLiteral("1"));
@@ -211,10 +242,16 @@ private slots:
     {
         TestDatabase test;
         // Explicit keys first, as an installation does for the administrator.
-        test.db().execute(UsersSql::UTILISA_IU, { 1, "admin", "pw", "", "False", "" });
-        test.db().execute(UsersSql::UTILISA_IU, { QVariant(), "ali", "x", "", "False", "Caisse" });
+        test.db().execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", 1 }, { "NAME", "admin" }, { "PASS", "pw" }, { "INFO", "" }, { "BLOQUE", "False" },
+                { "POSTE", "" } });
+        test.db().execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", QVariant() }, { "NAME", "ali" }, { "PASS", "x" }, { "INFO", "" }, { "BLOQUE", "False" },
+                { "POSTE", "Caisse" } });
         QCOMPARE(TestDatabase::scalar("select CLE_USER from UTILISA where NAME = 'ali'").toInt(), 2);
-        test.db().execute(UsersSql::UTILISA_IU, { 2, "ali", "y", "info", "True", "Caisse" });
+        test.db().execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", 2 }, { "NAME", "ali" }, { "PASS", "y" }, { "INFO", "info" }, { "BLOQUE", "True" },
+                { "POSTE", "Caisse" } });
         const Rows users = test.db().select("select * from UTILISA order by CLE_USER");
         QCOMPARE(users.size(), 2);
         QCOMPARE(users[1].value("PASS").toString(), QStringLiteral("y"));
@@ -227,10 +264,12 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             test.db().execute("insert into ALIMONTATION_CASEE(DATE_ALIMONTATION, MONTANT_ALIMONTATION, OBSERVATION,"
                               " cle_user, TYPE_ALIMENTATION, CLE_CAISSE) values (:D, :M, :O, :U, :T, :C)",
-                { QDate(2026, 12, 11), 500.0, "fond", 1, QVariant(), 1 });
+                { { "D", QDate(2026, 12, 11) }, { "M", 500.0 }, { "O", "fond" }, { "U", 1 }, { "T", QVariant() },
+                    { "C", 1 } });
             test.db().execute("insert into RETRIAE_CASSE(DATE_RETRIAE, MONTANT_RETARIAE, OBSERVATION, cle_user,"
                               " TYPE_RETRIE, CLE_CAISSE) values (:D, :M, :O, :U, :T, :C)",
-                { QDate(2026, 12, 11), 100.0, "banque", 1, QVariant(), 1 });
+                { { "D", QDate(2026, 12, 11) }, { "M", 100.0 }, { "O", "banque" }, { "U", 1 }, { "T", QVariant() },
+                    { "C", 1 } });
         }
         QCOMPARE(TestDatabase::scalar("select count(distinct CLE_ALMIANTATION) from ALIMONTATION_CASEE").toInt(), 2);
         QCOMPARE(TestDatabase::scalar("select count(distinct CLE_RETRAIE) from RETRIAE_CASSE").toInt(), 2);

@@ -27,7 +27,9 @@ private slots:
         station2.setPassword(loadDatabasePassword());
         QVERIFY2(station2.open(), qPrintable(station2.lastError().text()));
 
-        station1.execute(UsersSql::UTILISA_IU, { 1, "admin", "1", "", "False", "" });
+        station1.execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", 1 }, { "NAME", "admin" }, { "PASS", "1" }, { "INFO", "" }, { "BLOQUE", "False" },
+                { "POSTE", "" } });
         {
             QSqlQuery query(station2);
             QVERIFY(query.exec("select NAME from UTILISA where CLE_USER = 1"));
@@ -90,7 +92,7 @@ private slots:
         Database &db = Database::instance();
         db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, DATE_VENTE)"
                    " values (1, 1, '2000000000015', 10, :D)",
-            { QDateTime(QDate(2026, 12, 11), QTime(9, 0)) });
+            { { "D", QDateTime(QDate(2026, 12, 11), QTime(9, 0)) } });
         Basket basket;
         basket.add(db.select("select * from VENT_COMTPOI_CODEBARRE").first(), "2000000000015");
 

@@ -151,13 +151,13 @@ private slots:
         savePrinterAssignment(printerAssignments("3"), fr, "ticket", "DISK-C", "3");
         QCOMPARE(printerAssignments("2").size(), 2);
         QCOMPARE(printerAssignments("1").size(), 3); // the administrator sees every row
-        QCOMPARE(
-            TestDatabase::scalar("select IMPRITION from ETAT_IMPRIMTION where ETAT = :E and CLS_UTILSATEUR = 2", { ar })
-                .toString(),
+        QCOMPARE(TestDatabase::scalar(
+                     "select IMPRITION from ETAT_IMPRIMTION where ETAT = :E and CLS_UTILSATEUR = 2", { { "E", ar } })
+                     .toString(),
             QStringLiteral("bureau"));
-        QCOMPARE(
-            TestDatabase::scalar("select ID_POSTE from ETAT_IMPRIMTION where ETAT = :E and CLS_UTILSATEUR = 2", { fr })
-                .toString(),
+        QCOMPARE(TestDatabase::scalar(
+                     "select ID_POSTE from ETAT_IMPRIMTION where ETAT = :E and CLS_UTILSATEUR = 2", { { "E", fr } })
+                     .toString(),
             QStringLiteral("DISK-B"));
 
         // The administrator takes over the first shown row of that report.
@@ -210,8 +210,10 @@ private slots:
         TestDatabase test;
         const QString insert = "insert into ETAT_IMPRIMTION (ETAT, IMPRITION, ID_POSTE, CLS_UTILSATEUR) values "
                                "(:E, :I, :S, 2)";
-        test.db().execute(insert, { printableReports().at(0), "zebra", "DISK-A" }); // first as loaded
-        test.db().execute(insert, { printableReports().at(0), "avant", "DISK-Z" }); // first once sorted
+        test.db().execute(
+            insert, { { "E", printableReports().at(0) }, { "I", "zebra" }, { "S", "DISK-A" } }); // first as loaded
+        test.db().execute(
+            insert, { { "E", printableReports().at(0) }, { "I", "avant" }, { "S", "DISK-Z" } }); // first once sorted
         Session state;
         state.stationIdentifier = "DISK-NEW";
         state.userKey = "1";

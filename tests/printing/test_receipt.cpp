@@ -44,23 +44,37 @@ private:
         const QString insertSale = "insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, "
                                    "REMIS, VERSMENT, VALIDE, POSTE_ID, NUM_GLOBAL, DATE_VENTE, CLE_USER_VALIDE) values "
                                    "(:K, :N, :C, :M, 0, 1530.75, :V, 'COMPTOIR-1', 8, :D, 1)";
-        db.execute(insertSale, { 1, 5, "2000000000015", 330.75, "True", when });
-        db.execute(insertSale, { 2, 6, "2000000000022", 1200.00, "True", when.addSecs(300) });
-        db.execute(insertSale, { 3, 7, "2000000000039", 99.00, "False", when.addSecs(600) });
+        db.execute(insertSale,
+            { { "K", 1 }, { "N", 5 }, { "C", "2000000000015" }, { "M", 330.75 }, { "V", "True" }, { "D", when } });
+        db.execute(insertSale,
+            { { "K", 2 }, { "N", 6 }, { "C", "2000000000022" }, { "M", 1200.00 }, { "V", "True" },
+                { "D", when.addSecs(300) } });
+        db.execute(insertSale,
+            { { "K", 3 }, { "N", 7 }, { "C", "2000000000039" }, { "M", 99.00 }, { "V", "False" },
+                { "D", when.addSecs(600) } });
         const QString insertLine
             = "insert into ARTICLE_VENT_COMPTOIR (CLE_COMPTOIR_AUTO, NUM_VENT, DAT_TIME_VENT, QTT, "
               "PRIX, CLE_PRODUIT, DES, CODE_BRRE_VENTE, CLE_VENT_AUTO, "
               "MONTANT_ARTICLE_APRE_RESTOURNE) values (:K, :N, :D, :Q, :P, :A, :DES, :C, :S, :M)";
-        db.execute(insertLine, { 1, 5, when, 2, 150.00, 101, "Lait demi-écrémé 1L", "2000000000015", 1, 300.00 });
-        db.execute(insertLine, { 2, 5, when, 1, 30.75, 102, "Pain", "2000000000015", 1, 30.75 });
         db.execute(insertLine,
-            { 3, 6, when.addSecs(300), 1, 650.00, 103, "Huile de tournesol 5L", "2000000000022", 2, 650.00 });
-        db.execute(insertLine, { 4, 6, when.addSecs(300), 2, 140.00, 104, "تمر دقلة نور", "2000000000022", 2, 280.00 });
+            { { "K", 1 }, { "N", 5 }, { "D", when }, { "Q", 2 }, { "P", 150.00 }, { "A", 101 },
+                { "DES", "Lait demi-écrémé 1L" }, { "C", "2000000000015" }, { "S", 1 }, { "M", 300.00 } });
         db.execute(insertLine,
-            { 5, 6, when.addSecs(300), 1, 270.00, 105,
-                "Lessive en poudre 4kg, format familial avec doseur, parfum fraîcheur du matin", "2000000000022", 2,
-                270.00 });
-        db.execute(insertLine, { 6, 7, when.addSecs(600), 1, 99.00, 106, "Sucre", "2000000000039", 3, 99.00 });
+            { { "K", 2 }, { "N", 5 }, { "D", when }, { "Q", 1 }, { "P", 30.75 }, { "A", 102 }, { "DES", "Pain" },
+                { "C", "2000000000015" }, { "S", 1 }, { "M", 30.75 } });
+        db.execute(insertLine,
+            { { "K", 3 }, { "N", 6 }, { "D", when.addSecs(300) }, { "Q", 1 }, { "P", 650.00 }, { "A", 103 },
+                { "DES", "Huile de tournesol 5L" }, { "C", "2000000000022" }, { "S", 2 }, { "M", 650.00 } });
+        db.execute(insertLine,
+            { { "K", 4 }, { "N", 6 }, { "D", when.addSecs(300) }, { "Q", 2 }, { "P", 140.00 }, { "A", 104 },
+                { "DES", "تمر دقلة نور" }, { "C", "2000000000022" }, { "S", 2 }, { "M", 280.00 } });
+        db.execute(insertLine,
+            { { "K", 5 }, { "N", 6 }, { "D", when.addSecs(300) }, { "Q", 1 }, { "P", 270.00 }, { "A", 105 },
+                { "DES", "Lessive en poudre 4kg, format familial avec doseur, parfum fraîcheur du matin" },
+                { "C", "2000000000022" }, { "S", 2 }, { "M", 270.00 } });
+        db.execute(insertLine,
+            { { "K", 6 }, { "N", 7 }, { "D", when.addSecs(600) }, { "Q", 1 }, { "P", 99.00 }, { "A", 106 },
+                { "DES", "Sucre" }, { "C", "2000000000039" }, { "S", 3 }, { "M", 99.00 } });
     }
 
 private slots:
@@ -125,13 +139,17 @@ private slots:
         const QDateTime when(QDate(2026, 12, 11), QTime(10, 15));
         db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, REMIS, VERSMENT, "
                    "VALIDE, NUM_GLOBAL, DATE_VENTE) values (1, 5, '2000000000015', 1853101, 0, -543.50, 'True', 9, :D)",
-            { when });
+            { { "D", when } });
         const QString insertLine
             = "insert into ARTICLE_VENT_COMPTOIR (CLE_COMPTOIR_AUTO, NUM_VENT, DAT_TIME_VENT, QTT, PRIX, CLE_PRODUIT, "
               "DES, CODE_BRRE_VENTE, CLE_VENT_AUTO, MONTANT_ARTICLE_APRE_RESTOURNE) values (:K, 5, :D, :Q, :P, :A, "
               ":DES, '2000000000015', 1, :M)";
-        db.execute(insertLine, { 1, when, 1500, 1234.50, 101, "Eau", 1851851.00 });
-        db.execute(insertLine, { 2, when, 1, 1250.00, 102, "تمر دقلة نور", 1250.00 });
+        db.execute(insertLine,
+            { { "K", 1 }, { "D", when }, { "Q", 1500 }, { "P", 1234.50 }, { "A", 101 }, { "DES", "Eau" },
+                { "M", 1851851.00 } });
+        db.execute(insertLine,
+            { { "K", 2 }, { "D", when }, { "Q", 1 }, { "P", 1250.00 }, { "A", 102 }, { "DES", "تمر دقلة نور" },
+                { "M", 1250.00 } });
         QTemporaryDir folder;
         const QString pdf = folder.filePath("ticket.pdf");
         writeReportPdf(prepareReport(builtInReceiptLayout(), receiptRows(9)), pdf);

@@ -74,17 +74,18 @@ void TestDatabase::addCounterSale(
     Database &db = Database::instance();
     db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, VALIDE, POSTE_ID,"
                " DATE_VENTE, CLE_UTILSA) values (:K, :N, :C, :M, :V, 'COMPTOIR-2', :D, 'vendeur')",
-        { key, number, code, amount, valide, when });
+        { { "K", key }, { "N", number }, { "C", code }, { "M", amount }, { "V", valide }, { "D", when } });
     for (int line = 1; line <= lines; ++line)
         db.execute(
             "insert into ARTICLE_VENT_COMPTOIR (CLE_COMPTOIR_AUTO, NUM_VENT, DAT_TIME_VENT, QTT, PRIX, CLE_PRODUIT,"
             " DES, CODE_BRRE_VENTE, CLE_VENT_AUTO, MONTANT_ARTICLE_APRE_RESTOURNE)"
             " values (:K, :N, :D, 1, :P, :A, :DES, :C, :S, :M)",
-            { key * 100 + line, number, when, amount / lines, 1000 + line, QStringLiteral("Article %1").arg(line), code,
-                key, amount / lines });
+            { { "K", key * 100 + line }, { "N", number }, { "D", when }, { "P", amount / lines }, { "A", 1000 + line },
+                { "DES", QStringLiteral("Article %1").arg(line) }, { "C", code }, { "S", key },
+                { "M", amount / lines } });
 }
 
-QVariant TestDatabase::scalar(const QString &sql, const QVariantList &params)
+QVariant TestDatabase::scalar(const QString &sql, const Params &params)
 {
     const Rows rows = Database::instance().select(sql, params);
     return rows.isEmpty() ? QVariant() : rows.first().value(0);

@@ -32,7 +32,7 @@ public:
         const QVariant &valide = QVariant(), int lines = 2);
 
     // The first column of the first row of a query.
-    static QVariant scalar(const QString &sql, const QVariantList &params = {});
+    static QVariant scalar(const QString &sql, const Params &params = {});
 
 private:
     QString m_path;

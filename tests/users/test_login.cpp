@@ -102,9 +102,12 @@ private slots:
         test.seedDemo();
         const QString insert
             = "insert into OPTION_CAISSE (OPTI, PARAM, ID_POSTE, CLE_UTILSATEUR) values (:O, :P, :S, 2)";
-        test.db().execute(insert, { "Afficher la fenetre de la Remise", "False", "DISK-TEST" });
-        test.db().execute(insert, { "Apercu l'impression", "true", "DISK-TEST" }); // only "True" ticks
-        test.db().execute(insert, { "Imprimer directement apres la Validation", "False", "OTHER-DISK" });
+        test.db().execute(
+            insert, { { "O", "Afficher la fenetre de la Remise" }, { "P", "False" }, { "S", "DISK-TEST" } });
+        test.db().execute(
+            insert, { { "O", "Apercu l'impression" }, { "P", "true" }, { "S", "DISK-TEST" } }); // only "True" ticks
+        test.db().execute(
+            insert, { { "O", "Imprimer directement apres la Validation" }, { "P", "False" }, { "S", "OTHER-DISK" } });
         openLogin();
         tryLogin(DemoUsers::cashierName, DemoUsers::cashierPassword);
         QCOMPARE(state->userKey, QStringLiteral("2"));

@@ -29,11 +29,13 @@ private:
 
     static void addUser(int key, const QString &name, const QString &password, const QString &blocked = "False")
     {
-        Database::instance().execute(UsersSql::UTILISA_IU, { key, name, password, "", blocked, "CAISSE" });
+        Database::instance().execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", key }, { "NAME", name }, { "PASS", password }, { "INFO", "" }, { "BLOQUE", blocked },
+                { "POSTE", "CAISSE" } });
     }
     static QString blockedOf(const QString &name)
     {
-        return TestDatabase::scalar("select BLOQUE from UTILISA where NAME = :N", { name }).toString();
+        return TestDatabase::scalar("select BLOQUE from UTILISA where NAME = :N", { { "N", name } }).toString();
     }
     void open()
     {

@@ -24,7 +24,9 @@ void seedBulkSales(int sales, const std::function<void(int, int)> &progress)
     const int openFrom = std::max(1, sales - openSales + 1);
     for (int first = 1; first <= sales; first += batchSize) {
         const int last = std::min(sales, first + batchSize - 1);
-        db.execute(SeedSql::fillBatch, { first, last, openFrom, sales, todayEnd });
+        // The block's inputs are markers, given in order.
+        db.execute(
+            SeedSql::fillBatch, { { "", first }, { "", last }, { "", openFrom }, { "", sales }, { "", todayEnd } });
         progress(last, sales);
     }
 }

@@ -46,12 +46,18 @@ void seedDemoData()
 {
     Database &db = Database::instance();
     db.execute(UsersSql::UTILISA_IU,
-        { 1, DemoUsers::adminName, DemoUsers::adminPassword, "Administrateur", "False", "Gérant" });
+        { { "CLE_USER", 1 }, { "NAME", DemoUsers::adminName }, { "PASS", DemoUsers::adminPassword },
+            { "INFO", "Administrateur" }, { "BLOQUE", "False" }, { "POSTE", "Gérant" } });
     db.execute(UsersSql::UTILISA_IU,
-        { 2, DemoUsers::cashierName, DemoUsers::cashierPassword, "Caisse 1", "False", "Caissier" });
-    db.execute(UsersSql::UTILISA_IU, { 3, DemoUsers::blockedName, "ancien", "Parti en 2025", "True", "Caissier" });
-    db.execute(SeedSql::insertRegister, { 1, "Caisse principale", "Entrée du magasin" });
-    db.execute(SeedSql::insertRegister, { 2, "Caisse rapide", "Moins de 10 articles" });
+        { { "CLE_USER", 2 }, { "NAME", DemoUsers::cashierName }, { "PASS", DemoUsers::cashierPassword },
+            { "INFO", "Caisse 1" }, { "BLOQUE", "False" }, { "POSTE", "Caissier" } });
+    db.execute(UsersSql::UTILISA_IU,
+        { { "CLE_USER", 3 }, { "NAME", DemoUsers::blockedName }, { "PASS", "ancien" }, { "INFO", "Parti en 2025" },
+            { "BLOQUE", "True" }, { "POSTE", "Caissier" } });
+    db.execute(
+        SeedSql::insertRegister, { { "CLE", 1 }, { "CAISSE", "Caisse principale" }, { "OBS", "Entrée du magasin" } });
+    db.execute(
+        SeedSql::insertRegister, { { "CLE", 2 }, { "CAISSE", "Caisse rapide" }, { "OBS", "Moins de 10 articles" } });
 
     // Two days back, yesterday and today: sale numbers restart each day, so the
     // same number appears on several days. Sales before today are validated, two
@@ -70,28 +76,32 @@ void seedDemoData()
             const QString code = saleBarcode(saleKey);
             const int lineCount = 1 + int(random.bounded(5));
             double amount = 0;
-            QList<QVariantList> lines;
+            QList<Params> lines;
             for (int l = 0; l < lineCount; ++l) {
                 const Article &article = articles[random.bounded(int(std::size(articles)))];
                 const double quantity = 1 + int(random.bounded(3));
                 const double lineAmount = std::round(quantity * article.price * 100) / 100;
                 amount += lineAmount;
-                lines.append({ ++lineKey, number, when, quantity, article.price, article.key,
-                    QString::fromUtf8(article.designation), 1, 0, code, saleKey, lineAmount });
+                lines.append({ { "CLE", ++lineKey }, { "NUM_VENT", number }, { "DATE", when }, { "QTT", quantity },
+                    { "PRIX", article.price }, { "CLE_PRODUIT", article.key },
+                    { "DES", QString::fromUtf8(article.designation) }, { "COLISAGE", 1 }, { "CARTON", 0 },
+                    { "CODE", code }, { "CLE_VENTE", saleKey }, { "MONTANT", lineAmount } });
             }
             const bool validated = dayBack > 0;
             if (validated && number % 2 == 1)
                 ++ticket;
             db.execute(SeedSql::insertSale,
-                { saleKey, number, code, amount, validated ? QVariant(0.0) : QVariant(),
-                    validated ? QVariant(amount) : QVariant(), validated ? "True" : QVariant(), QVariant(),
-                    "COMPTOIR-01", validated ? QVariant(ticket) : QVariant(), when, "vendeur",
-                    validated ? QVariant(2) : QVariant() });
-            for (const QVariantList &line : lines)
+                { { "CLE", saleKey }, { "N_VENT", number }, { "CODE", code }, { "MONTANT", amount },
+                    { "REMIS", validated ? QVariant(0.0) : QVariant() },
+                    { "VERSMENT", validated ? QVariant(amount) : QVariant() },
+                    { "VALIDE", validated ? "True" : QVariant() }, { "OBS", QVariant() }, { "POSTE", "COMPTOIR-01" },
+                    { "NUM_GLOBAL", validated ? QVariant(ticket) : QVariant() }, { "DATE", when },
+                    { "UTILSA", "vendeur" }, { "CLE_USER_VALIDE", validated ? QVariant(2) : QVariant() } });
+            for (const Params &line : lines)
                 db.execute(SeedSql::insertLine, line);
         }
     }
     db.execute(SeedSql::ticketPaidOnEachSale);
     // One of today's sales was reopened: "False" is open like NULL.
-    db.execute(SeedSql::reopenSale, { saleKey });
+    db.execute(SeedSql::reopenSale, { { "CLE", saleKey } });
 }
