@@ -97,6 +97,10 @@ int main(int argc, char *argv[])
         login->findChild<QPushButton *>("cButton1")->click();
         if (!QTest::qWaitFor([] { return loginWindow() == nullptr; }, 20000))
             throw AppError("the login did not close");
+        // The function keys are the active window's, as at the checkout.
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            throw AppError("the main window is not active");
 
         auto *box = window.findChild<QLineEdit *>("cxTextEdit1");
         auto *empty = window.findChild<QToolButton *>("cxButton14");

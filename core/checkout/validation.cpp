@@ -108,8 +108,9 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
                            .arg(rows.size()));
     // A validation waiting for another station's turn gets an update conflict
     // when that one commits; it then starts again and reads the new largest
-    // number. A station that met one lately first queues for the turn, and
-    // starts again there without losing its place.
+    // number. A station that met one lately first queues for the turn (an
+    // array-based queue lock, see TALVO_ENTRER_FILE), and starts again there
+    // without losing its place.
     int attempt = 0;
     const auto afterConflict = [&](const DbError &error) {
         lastConflict().start();

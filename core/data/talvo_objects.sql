@@ -63,7 +63,8 @@ INSERT INTO TALVO_NUMEROTATION (CLE, VALIDATIONS)
     SELECT 1, COALESCE(MAX(NUM_GLOBAL), 0) FROM VENT_COMTPOI_CODEBARRE;
 
 /* Where the validations of busy stations queue for that turn, in the order
-   they came. Each takes a ticket and holds the place of its ticket (one row of
+   they came: an array-based queue lock (Anderson's lock: a ticket lock whose
+   waiters each wait on a place of their own). Each takes a ticket and holds the place of its ticket (one row of
    64, round), then waits for the place of the ticket before, held until that
    one's validation is over. A place is held by an update that is rolled back
    at the end, never committed: the next one then goes on without an update
