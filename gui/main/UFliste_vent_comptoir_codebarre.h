@@ -86,7 +86,7 @@ private:
     void finishStartUp();
     void logIn(int userKey, const QString &userName);
     void holdInput(bool held);
-    void showReceipt(ReceiptAction action);
+    void showReceipt(ReceiptAction action, int ticketNumber);
     void setUpCheckout();
     void setUpReceipt();
     void placeSettingsPanel();

@@ -46,7 +46,7 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
         holdInput(false);
         ui->cxTextEdit1->clear();
         showSession();
-        guarded([this] { showReceipt(m_session.options.afterValidation()); });
+        guarded([this, ticketNumber] { showReceipt(m_session.options.afterValidation(), ticketNumber); });
     });
     connect(m_checkout, &Checkout::validationFailed, this, [this](const QString &reason) {
         holdInput(false);
@@ -206,14 +206,14 @@ void TFliste_vent_comptoir_codebarre::setUpReceipt()
         [this, menu](const QPoint &at) { menu->popup(ui->cxButton8->mapToGlobal(at)); });
 }
 
-void TFliste_vent_comptoir_codebarre::showReceipt(ReceiptAction action)
+void TFliste_vent_comptoir_codebarre::showReceipt(ReceiptAction action, int ticketNumber)
 {
     switch (action) {
     case ReceiptAction::Print:
-        m_receipt->print(m_session.lastTicketNumber);
+        m_receipt->print(ticketNumber);
         break;
     case ReceiptAction::Preview:
-        m_receipt->preview(m_session.lastTicketNumber);
+        m_receipt->preview(ticketNumber);
         break;
     case ReceiptAction::None:
         break;
@@ -222,7 +222,7 @@ void TFliste_vent_comptoir_codebarre::showReceipt(ReceiptAction action)
 
 void TFliste_vent_comptoir_codebarre::cxButton8Click()
 {
-    showReceipt(m_session.options.onPrintKey());
+    showReceipt(m_session.options.onPrintKey(), m_session.lastTicketNumber);
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton13Click()

@@ -6,10 +6,8 @@ namespace {
 
 const int lookEveryMs = 250;
 
-// One request to the scheduler about jobs, asking only for `attribute`:
-// listing every attribute of every job made the scheduler read each kept job
-// from disk, and a ticket took longer with every ticket the queue remembered
-// (20 ms more after 200).
+// One request to the scheduler about a job, asking only for `attribute`:
+// every attribute made the scheduler read the kept job from disk.
 ipp_t *jobRequest(ipp_op_t operation, const char *uriName, const QString &uri, const char *attribute)
 {
     ipp_t *request = ippNewRequest(operation);
@@ -17,30 +15,6 @@ ipp_t *jobRequest(ipp_op_t operation, const char *uriName, const QString &uri, c
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute);
     return request;
-}
-
-QString printerUri(const QString &printer)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
-        printer.toUtf8().constData());
-    return QString::fromUtf8(uri);
-}
-
-// The largest id of this user's jobs on the printer, among those not completed
-// or those completed (0 when there is none).
-int newestJobAmong(const QString &printer, const char *whichJobs)
-{
-    ipp_t *request = jobRequest(IPP_OP_GET_JOBS, "printer-uri", printerUri(printer), "job-id");
-    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, whichJobs);
-    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    int newest = 0;
-    for (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER); id;
-         id = ippFindNextAttribute(response, "job-id", IPP_TAG_INTEGER))
-        newest = std::max(newest, ippGetInteger(id, 0));
-    ippDelete(response);
-    return newest;
 }
 
 // The state of one job (0 when the scheduler does not know it).
@@ -69,13 +43,6 @@ QString printerMessage(const QString &printer)
 }
 
 } // namespace
-
-int newestJobOf(const QString &printer)
-{
-    // A job just handed over is usually still waiting or printing.
-    const int waiting = newestJobAmong(printer, "not-completed");
-    return waiting ? waiting : newestJobAmong(printer, "completed");
-}
 
 PrintJobWatch::PrintJobWatch(const PrintJob &job, int seconds, QObject *parent)
     : QObject(parent)

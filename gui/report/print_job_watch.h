@@ -34,6 +34,3 @@ private:
     int m_looksLeft;
     QTimer m_timer;
 };
-
-// The newest job of this user on the queue, 0 when there is none.
-int newestJobOf(const QString &printer);

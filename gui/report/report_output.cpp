@@ -2,12 +2,14 @@
 
 #include "gui/widgets/error_report.h"
 
+#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <QWidget>
 #include <cups/cups.h>
 
@@ -79,18 +81,21 @@ PrintJob printReport(const PreparedReport &report, const QString &printerName)
 {
     const QPrinterInfo info = readyPrinter(printerName, QStringLiteral("le ticket n'a pas été imprimé"));
     const QString name = info.printerName();
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setPageSize(pageSizeOf(report));
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer.setDocName(QStringLiteral("Ticket"));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw AppError(QStringLiteral("L'imprimante « %1 » refuse le ticket.").arg(name));
-    paintReport(painter, printer, report);
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw AppError(QStringLiteral("L'impression sur « %1 » a échoué.").arg(name));
-    return { name, newestJobOf(name) };
+    // The ticket goes to the queue as a PDF of its own size, as Qt would send
+    // it; handed over by us, the queue gives its job's id back, the id that
+    // the job watch then follows.
+    QTemporaryFile pdf(QDir::temp().filePath(QStringLiteral("talvo-ticket-XXXXXX.pdf")));
+    if (!pdf.open())
+        throw AppError(
+            QStringLiteral("Impossible de préparer le ticket pour « %1 » : %2").arg(name, pdf.errorString()));
+    pdf.close();
+    writeReportPdf(report, pdf.fileName());
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.toUtf8().constData(),
+        QFile::encodeName(pdf.fileName()).constData(), "Ticket", 0, nullptr);
+    if (job == 0)
+        throw AppError(QStringLiteral("L'impression sur « %1 » a échoué : le ticket n'a pas été imprimé.\nDétail : %2")
+                           .arg(name, QString::fromUtf8(cupsLastErrorString())));
+    return { name, job };
 }
 
 void printWindowPicture(QWidget *window, const QString &documentName)
