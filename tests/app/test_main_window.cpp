@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,21 @@ private slots:
             QVERIFY(!child(qPrintable(name))->isEnabled());
         for (const char *name : { "cxButton5", "cxButton7", "cxCheckBox1", "cxCheckBox2", "cxCheckBox3" })
             QVERIFY(child(name)->isEnabled());
+    }
+
+    // The function keys still work once a modal window over the main one
+    // closes: the main window takes the keyboard back (on a screen without a
+    // window manager nothing else gives it back).
+    void functionKeysAfterAModalWindow()
+    {
+        start();
+        logIn(DemoUsers::cashierName, DemoUsers::cashierPassword);
+        QDialog over(&window());
+        WhenModalShown closing([](QWidget *modal) { modal->close(); });
+        over.exec();
+        QTRY_COMPARE(QApplication::activeWindow(), &window());
+        QTest::keyClick(window().focusWidget(), Qt::Key_F2);
+        QCOMPARE(window().focusWidget(), child<QLineEdit>("cxCurrencyEdit2"));
     }
 
     void functionKeysMoveTheFocus()
