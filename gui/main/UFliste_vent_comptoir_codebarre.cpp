@@ -249,16 +249,6 @@ void TFliste_vent_comptoir_codebarre::FormShow()
     ui->cxTextEdit1->setFocus();
 }
 
-// The checkout's keys are the active window's: once a modal window over it
-// closes (the login, a message, a dialog), it takes the keyboard back, as a
-// window manager would make it do, and does so without one too.
-bool TFliste_vent_comptoir_codebarre::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowUnblocked)
-        activateWindow();
-    return QMainWindow::event(event);
-}
-
 void TFliste_vent_comptoir_codebarre::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

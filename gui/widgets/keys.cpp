@@ -11,9 +11,38 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+namespace {
+
+// A shortcut works only in the active window. Once a modal window over its
+// window closes (the login, a message, a dialog), a window manager makes that
+// window active again; without one nothing does, and the keys would stop
+// working: the window takes the keyboard back itself.
+class TakesKeyboardBack : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowUnblocked)
+            static_cast<QWidget *>(watched)->activateWindow();
+        return false;
+    }
+};
+
+} // namespace
+
 void addShortcut(QWidget *owner, QKeyCombination key, const std::function<void()> &action, Qt::ShortcutContext context,
     Qt::KeyboardModifiers alsoWith)
 {
+    QWidget *window = owner->window();
+    const QString marker = QStringLiteral("takesKeyboardBack");
+    if (!window->findChild<QObject *>(marker, Qt::FindDirectChildrenOnly)) {
+        auto *filter = new TakesKeyboardBack(window);
+        filter->setObjectName(marker);
+        window->installEventFilter(filter);
+    }
     // One shortcut for each set of modifiers held (two alike would be ambiguous).
     QSet<int> sets;
     const QList<Qt::KeyboardModifier> extras { Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier };

@@ -12,7 +12,8 @@ bool isEnter(const QKeyEvent *event);
 
 // A key of a window (or, with Qt::WidgetShortcut, of one of its controls): the
 // action runs under the error report. The key works too with any of the
-// modifiers `alsoWith` held.
+// modifiers `alsoWith` held. The window takes the keyboard back when a modal
+// window over it closes, with or without a window manager.
 void addShortcut(QWidget *owner, QKeyCombination key, const std::function<void()> &action,
     Qt::ShortcutContext context = Qt::WindowShortcut, Qt::KeyboardModifiers alsoWith = {});
 // Any modifier held with a key.
