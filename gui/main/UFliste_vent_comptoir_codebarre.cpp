@@ -119,6 +119,7 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
     statusBar()->setObjectName(QStringLiteral("dxStatusBar1"));
     for (int i = 0; i < 8; ++i) {
         auto *panel = new QLabel(QString::fromUtf8(statusPanelTexts[i]), statusBar());
+        panel->setTextFormat(Qt::PlainText); // a user's or a folder's name is data, never markup
         panel->setObjectName(QStringLiteral("dxStatusBar1Panel%1").arg(i + 1));
         const bool value = i % 2 == 1; // panels 2, 4, 6, 8 hold values
         panel->setMinimumWidth(value ? 160 : 0);
@@ -126,6 +127,7 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
         m_statusPanels.append(panel);
     }
     m_notice = new QLabel(statusBar());
+    m_notice->setTextFormat(Qt::PlainText);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setStyleSheet(QStringLiteral("color: #b00020"));
     statusBar()->addPermanentWidget(m_notice);

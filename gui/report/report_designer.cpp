@@ -33,6 +33,9 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
     m_editor->document()->setModified(false);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_problem->setObjectName(QStringLiteral("problem"));
+    // A layout's error quotes the file: data, never markup.
+    m_problem->setTextFormat(Qt::PlainText);
+    m_place->setTextFormat(Qt::PlainText);
     m_problem->setStyleSheet(QStringLiteral("color: #b00020"));
     m_problem->setWordWrap(true);
     m_preview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

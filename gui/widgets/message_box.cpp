@@ -30,6 +30,7 @@ QMessageBox::StandardButton MessageBoxes::show(const Box &box)
         return answerInTests(box);
     }
     QMessageBox dialog(box.icon, box.title, box.text, box.buttons, box.parent);
+    dialog.setTextFormat(Qt::PlainText); // names and the server's texts are data, never markup
     if (box.defaultButton != QMessageBox::NoButton)
         dialog.setDefaultButton(box.defaultButton);
     if (box.stayOnTop)

@@ -132,7 +132,8 @@ private slots:
     }
 
     // Every text path a window lists names one of its parts: a path that names
-    // nothing would leave its text French whatever the language.
+    // nothing would leave its text French whatever the language. And every
+    // label shows plain text.
     void everyTranslatedPathResolves()
     {
         station = std::make_unique<RunningStation>();
@@ -150,6 +151,15 @@ private slots:
                 QVERIFY2(translator->unresolvedPaths().isEmpty(),
                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(window->metaObject()->className()),
                         translator->unresolvedPaths().join(QStringLiteral(", ")))));
+            // What a label shows is text, never markup: a user named "<b>x" shows as typed.
+            for (const QLabel *label : window->findChildren<QLabel *>()) {
+                if (!label->pixmap().isNull() || label->objectName().isEmpty()
+                    || label->parent()->inherits("QScrollArea"))
+                    continue;
+                QVERIFY2(label->textFormat() == Qt::PlainText,
+                    qPrintable(QStringLiteral("%1.%2").arg(
+                        QString::fromLatin1(window->metaObject()->className()), label->objectName())));
+            }
             if (window != &station->window())
                 delete window;
         }
