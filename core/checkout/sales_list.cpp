@@ -59,8 +59,39 @@ bool isValidatedSale(const QSqlRecord &sale)
     return readsAsTrue(sale.value(QStringLiteral("VALIDE")).toString());
 }
 
-void unvalidateSale(int saleKey, const Session &session)
+namespace {
+// What differs between the sale as the list showed it and as it stands, in French.
+QString changesSince(const QSqlRecord &shown, const QSqlRecord &now)
 {
+    QStringList changes;
+    if (isValidatedSale(shown) != isValidatedSale(now))
+        changes.append(
+            isValidatedSale(now) ? QStringLiteral("elle a été validée") : QStringLiteral("elle a été dévalidée"));
+    const auto differs = [&](const char *column) {
+        const QVariant before = shown.value(QLatin1String(column));
+        const QVariant after = now.value(QLatin1String(column));
+        if (before.isNull() || after.isNull())
+            return before.isNull() != after.isNull();
+        return before.toString() != after.toString();
+    };
+    if (differs("NUM_GLOBAL"))
+        changes.append(QStringLiteral("son ticket est maintenant le n° %1")
+                           .arg(now.value(QStringLiteral("NUM_GLOBAL")).isNull()
+                                   ? QStringLiteral("(aucun)")
+                                   : now.value(QStringLiteral("NUM_GLOBAL")).toString()));
+    if (differs("REMIS"))
+        changes.append(QStringLiteral("sa remise est maintenant de %1")
+                           .arg(now.value(QStringLiteral("REMIS")).toDouble(), 0, 'f', 2));
+    if (differs("VERSMENT"))
+        changes.append(QStringLiteral("son versement est maintenant de %1")
+                           .arg(now.value(QStringLiteral("VERSMENT")).toDouble(), 0, 'f', 2));
+    return changes.join(QStringLiteral(", "));
+}
+} // namespace
+
+void unvalidateSale(const QSqlRecord &shown, const Session &session)
+{
+    const int saleKey = shown.value(QStringLiteral("CLE_AUTO_VENT")).toInt();
     Database &db = Database::instance();
     db.inTransaction(
         [&] {
@@ -68,6 +99,11 @@ void unvalidateSale(int saleKey, const Session &session)
             if (sale.isEmpty())
                 throw AppError(QStringLiteral("Cette vente n'existe plus dans la base : rien n'a été dévalidé."));
             const QSqlRecord &old = sale.first();
+            if (const QString changes = changesSince(shown, old); !changes.isEmpty())
+                throw SaleChangedMeanwhile(
+                    QStringLiteral("La vente n° %1 a changé à un autre poste depuis l'affichage de la liste (%2) : "
+                                   "rien n'a été dévalidé. La liste est relue ; dévalidez de nouveau s'il le faut.")
+                        .arg(old.value(QStringLiteral("N_VENT")).toString(), changes));
             db.execute(SalesListSql::DEVALIDE_VENT_COMTPO, { { "CLE_AUTO_VENT", saleKey } });
             db.execute(SalesListSql::traceUnvalidation,
                 { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },

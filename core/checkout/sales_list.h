@@ -30,11 +30,19 @@ Rows salesListLines(const QSqlRecord &sale);
 // Is this counter sale validated? Its VALIDE read as a truth column is.
 bool isValidatedSale(const QSqlRecord &sale);
 
-// Puts one counter sale, by its key, back among the open ones (no discount, no
+// Puts one counter sale of the list back among the open ones (no discount, no
 // amount paid; its ticket number and validating user stay), and keeps a trace
-// of it with what it erased, in one transaction. Throws AppError when the sale
-// is no longer in the database, or DbError.
-void unvalidateSale(int saleKey, const Session &session);
+// of it with what it erased, in one transaction. Only while the sale still is
+// as the list showed it (VALIDE, NUM_GLOBAL, REMIS, VERSMENT): another station
+// may have validated or un-validated it meanwhile. Throws SaleChangedMeanwhile,
+// AppError when the sale is no longer in the database, or DbError; nothing is
+// changed then.
+class SaleChangedMeanwhile : public AppError
+{
+public:
+    using AppError::AppError;
+};
+void unvalidateSale(const QSqlRecord &shown, const Session &session);
 
 // Keeps a trace of a ticket shown again. Throws DbError.
 void recordTicketShown(int ticketNumber, const Session &session);

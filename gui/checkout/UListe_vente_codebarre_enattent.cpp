@@ -216,7 +216,12 @@ void TF_liste_vente_codearre_enattent::cxButton1Click()
     if (!MessageBoxes::question(
             this, QMessageBox::Question, windowTitle(), question, QMessageBox::No, QMessageBox::Yes | QMessageBox::No))
         return;
-    unvalidateSale(sale->value(QStringLiteral("CLE_AUTO_VENT")).toInt(), m_session);
+    try {
+        unvalidateSale(*sale, m_session);
+    } catch (const SaleChangedMeanwhile &) {
+        list(*m_listing); // shown as it stands now, then said
+        throw;
+    }
     list(*m_listing);
 }
 

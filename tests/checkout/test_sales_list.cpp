@@ -267,6 +267,44 @@ private slots:
             QStringLiteral("False"));
     }
 
+    // The list was opened, then another station changed the sale: the
+    // un-validation refuses, names what changed, writes nothing, and the list
+    // shows the sale as it stands.
+    void unvalidationOfASaleChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("otherStation");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("open, then validated elsewhere")
+            << "update VENT_COMTPOI_CODEBARRE set VALIDE = 'True', NUM_GLOBAL = 257, VERSMENT = 1501.25 "
+               "where CLE_AUTO_VENT = 1"
+            << "elle a été validée, son ticket est maintenant le n° 257, son versement est maintenant de 1501.25";
+        QTest::newRow("validated, then un-validated elsewhere")
+            << "update VENT_COMTPOI_CODEBARRE set VALIDE = 'False', REMIS = 0, VERSMENT = 0 where CLE_AUTO_VENT = 2"
+            << "elle a été dévalidée, sa remise est maintenant de 0.00, son versement est maintenant de 0.00";
+    }
+
+    void unvalidationOfASaleChangedMeanwhile()
+    {
+        QFETCH(QString, otherStation);
+        QFETCH(QString, said);
+        TestDatabase::addCounterSale(1, 1501, "2000000000015", 1501.25, at(0, 9));
+        TestDatabase::addCounterSale(2, 1502, "2000000000022", 40, at(0, 10), "True");
+        test->db().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 9, REMIS = 5, VERSMENT = 35 "
+                           "where CLE_AUTO_VENT = 2");
+        open();
+        focusSale(otherStation.endsWith("CLE_AUTO_VENT = 1") ? 1 : 2);
+        test->db().execute(otherStation);
+        const Rows before = test->db().select("select * from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT");
+        MessageBoxes::queueAnswer(QMessageBox::Yes);
+        child<QPushButton>("cxButton1")->click();
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), 2); // the question, then the refusal
+        QVERIFY2(
+            boxes[1].text.contains(said) && boxes[1].text.contains("rien n'a été dévalidé"), qPrintable(boxes[1].text));
+        QCOMPARE(test->db().select("select * from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT"), before);
+        QCOMPARE(traceRows(), 0);
+    }
+
     void emptyListDoesNothing()
     {
         open();
