@@ -68,17 +68,37 @@ QString decodeText(const QByteArray &bytes)
     return utf8.hasError() ? fromWindows1252(bytes) : text;
 }
 
+QByteArray readSmallFile(const QString &path, qint64 bound)
+{
+    const QFileInfo info(path);
+    const QString absolute = info.absoluteFilePath();
+    if (!info.exists())
+        throw AppError(
+            QStringLiteral("Impossible d'ouvrir le fichier \"%1\" : le fichier n'existe pas.").arg(absolute));
+    if (!info.isFile())
+        throw AppError(QStringLiteral("Le fichier \"%1\" n'est pas un fichier ordinaire (un dossier, un tube ou un "
+                                      "périphérique) : il n'est pas lu.")
+                           .arg(absolute));
+    if (info.size() > bound)
+        throw AppError(QStringLiteral("Le fichier \"%1\" est trop grand (%2 octets, %3 au plus) : il n'est pas lu.")
+                           .arg(absolute)
+                           .arg(info.size())
+                           .arg(bound));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\" : %2").arg(absolute, file.errorString()));
+    // Read within the bound even if the file grows meanwhile.
+    const QByteArray bytes = file.read(bound + 1);
+    if (bytes.size() > bound)
+        throw AppError(QStringLiteral("Le fichier \"%1\" est trop grand (%2 octets au plus) : il n'est pas lu.")
+                           .arg(absolute)
+                           .arg(bound));
+    return bytes;
+}
+
 QStringList readTextLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString absolute = QFileInfo(path).absoluteFilePath();
-        if (!file.exists())
-            throw AppError(
-                QStringLiteral("Impossible d'ouvrir le fichier \"%1\" : le fichier n'existe pas.").arg(absolute));
-        throw AppError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\" : %2").arg(absolute, file.errorString()));
-    }
-    QString text = decodeText(file.readAll());
+    QString text = decodeText(readSmallFile(path, settingsFileBound));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));

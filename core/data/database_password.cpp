@@ -1,6 +1,7 @@
 #include "core/data/database_password.h"
 
 #include "core/base/app_error.h"
+#include "core/base/text_lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,14 +56,14 @@ QString decodeDatabasePassword(const QString &encoded)
 
 QString loadDatabasePassword()
 {
-    QFile file(databasePasswordFile());
+    const QFileInfo file(databasePasswordFile());
     if (!file.exists())
         return QString();
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Impossible de lire le mot de passe de la base \"%1\" : %2. Le compte de "
-                                      "la caisse doit faire partie du groupe « talvo ».")
-                           .arg(file.fileName(), file.errorString()));
-    return decodeDatabasePassword(QString::fromLatin1(file.readAll()));
+    if (file.isFile() && !file.isReadable())
+        throw AppError(QStringLiteral("Impossible de lire le mot de passe de la base \"%1\" : accès refusé. Le "
+                                      "compte de la caisse doit faire partie du groupe « talvo ».")
+                           .arg(file.filePath()));
+    return decodeDatabasePassword(QString::fromLatin1(readSmallFile(file.filePath(), settingsFileBound)));
 }
 
 void saveDatabasePassword(const QString &password)

@@ -1,5 +1,7 @@
 #include "core/receipt/receipt.h"
 
+#include "core/base/text_lines.h"
+
 #include "core/receipt/receipt_sql.h"
 
 #include <QDir>
@@ -153,11 +155,9 @@ ReceiptLayout loadReceiptLayout()
     const QString path = receiptLayoutPath();
     if (path.isEmpty())
         return { builtInReceiptLayout(), QString() };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Impossible de lire \"%1\" : %2").arg(path, file.errorString()));
+    const QByteArray xml = readSmallFile(path, documentFileBound);
     try {
-        return { ReportLayout::fromXml(file.readAll()), path };
+        return { ReportLayout::fromXml(xml), path };
     } catch (const AppError &error) {
         throw AppError(QStringLiteral("%1\n(%2)").arg(error.message(), path));
     }

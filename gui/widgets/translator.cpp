@@ -1,5 +1,7 @@
 #include "gui/widgets/translator.h"
 
+#include "core/base/text_lines.h"
+
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/error_report.h"
 
@@ -90,14 +92,17 @@ bool skip(const QString &line, qsizetype &at, QChar expected)
 
 Localizer::Catalog Localizer::readCatalog(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw AppError(
-            QStringLiteral("Le catalogue des textes « %1 » ne se lit pas : %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    try {
+        bytes = readSmallFile(path, documentFileBound);
+    } catch (const AppError &error) {
+        throw AppError(QStringLiteral("Le catalogue des textes « %1 » ne se lit pas : %2").arg(path, error.message()));
+    }
+    bytes.replace("\r\n", "\n");
     Catalog catalog;
     QString window;
     int number = 0;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
         ++number;
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))

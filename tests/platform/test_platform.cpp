@@ -7,9 +7,11 @@
 #include "gui/widgets/error_report.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestPlatform : public QObject
 {
@@ -119,15 +121,48 @@ private slots:
         QCOMPARE(readTextLines(path), lines);
     }
 
-    void missingTextFileIsAnError()
+    // What is not a small ordinary file is refused in French, at once: a pipe
+    // would block the start-up, a device or a huge file fill the memory.
+    void unreadableFilesAreRefused_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("missing") << "missing"
+                                 << "le fichier n'existe pas";
+        QTest::newRow("a pipe") << "fifo"
+                                << "n'est pas un fichier ordinaire";
+        QTest::newRow("a device") << "device"
+                                  << "n'est pas un fichier ordinaire";
+        QTest::newRow("a folder") << "folder"
+                                  << "n'est pas un fichier ordinaire";
+        QTest::newRow("too large") << "large"
+                                   << "est trop grand";
+    }
+
+    void unreadableFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
         QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Ch.txt"));
+        if (kind == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "folder")
+            QVERIFY(QDir(folder.path()).mkdir("Ch.txt"));
+        else if (kind == "large")
+            writeFile(path, QByteArray(settingsFileBound + 1, 'x'));
+        QElapsedTimer clock;
+        clock.start();
         try {
-            readTextLines(folder.filePath(QStringLiteral("Ch.txt")));
-            QFAIL("no error");
+            readTextLines(path);
+            QFAIL("read");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains(QStringLiteral("Ch.txt")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(said) && error.message().contains(QStringLiteral("Ch.txt")),
+                qPrintable(error.message()));
         }
+        QVERIFY(clock.elapsed() < 1000);
     }
 
     // A fake /sys and /run/udev: the loop, zram and device-mapper devices are
