@@ -51,6 +51,10 @@ void TDataModule1::DataModuleCreate()
     // Given as it stands: a local path for the embedded engine, or host:path.
     db.setDatabaseName(lines[3]);
     db.setPassword(databasePasswordFor(lines[3]));
+    if (isServerDatabase(lines[3])) {
+        if (const QString warning = databasePasswordFileWarning(); !warning.isEmpty())
+            m_notice = m_notice.isEmpty() ? warning : m_notice + QLatin1Char(' ') + warning;
+    }
     db.open();
     qCInfo(talvoEvents).noquote() << "database" << lines[3] << "opened";
     requireTalvoObjects();

@@ -1,6 +1,7 @@
 #include "core/data/database_password.h"
 
 #include "core/base/app_error.h"
+#include "core/base/event_log.h"
 #include "core/base/text_lines.h"
 
 #include <QDir>
@@ -52,6 +53,19 @@ QString decodeDatabasePassword(const QString &encoded)
                                       "avec « talvo-db set-password ».")
                            .arg(databasePasswordFile()));
     return QString::fromUtf8(masked(QByteArray::fromBase64(text.mid(prefix.size()))));
+}
+
+QString databasePasswordFileWarning()
+{
+    const QFileInfo file(databasePasswordFile());
+    if (!file.isFile() || !file.permission(QFileDevice::ReadOther))
+        return QString();
+    const QString warning
+        = QStringLiteral("Le mot de passe de la base (\"%1\") est lisible par tous les comptes de ce poste : "
+                         "réservez-le au groupe « talvo » (chmod 640, chgrp talvo).")
+              .arg(file.filePath());
+    qCWarning(talvoEvents).noquote() << warning;
+    return warning;
 }
 
 QString loadDatabasePassword()

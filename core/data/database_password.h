@@ -18,6 +18,9 @@ QString decodeDatabasePassword(const QString &encoded); // throws AppError on a 
 // local database opened by the embedded engine). Throws AppError when the file
 // cannot be read.
 QString loadDatabasePassword();
+// What to tell about the stored password's file, empty when nothing: a file
+// that every account of the machine can read (logged as a warning too).
+QString databasePasswordFileWarning();
 // What a connection to this database needs: the stored password for a server
 // database, nothing (and no file read) for a local one.
 QString databasePasswordFor(const QString &databaseName);

@@ -1,4 +1,5 @@
 #include "core/data/Base_stock.h"
+#include "core/data/database_password.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@ class TestDataModule : public QObject
 
 private:
     QString m_shownFolder;
+    QString m_notice;
     bool m_shown = false;
 
     // Runs the data module in a folder holding `settings` as Ch.txt (no file when null).
@@ -28,11 +30,13 @@ private:
             m_shown = true;
             m_shownFolder = text;
         });
+        m_notice.clear();
         try {
             module.DataModuleCreate();
         } catch (const AppError &error) {
             return error.message();
         }
+        m_notice = module.notice();
         return QString();
     }
 
@@ -119,6 +123,34 @@ private slots:
         qputenv("TALVO_KEY_FILE", before);
         QCOMPARE(local, QString());
         QVERIFY2(server.contains("illisible") && server.contains(damaged.fileName()), qPrintable(server));
+    }
+
+    // A password file every account can read is said at start-up (and
+    // logged); one kept to its group is not.
+    void passwordFileOpenToAll_data()
+    {
+        QTest::addColumn<bool>("openToAll");
+        QTest::newRow("0644: said") << true;
+        QTest::newRow("0640: not said") << false;
+    }
+
+    void passwordFileOpenToAll()
+    {
+        QFETCH(bool, openToAll);
+        QTemporaryDir folder;
+        const QString server = TestDatabase::createOnServer(folder);
+        const QString key = folder.filePath("TALVO.key");
+        QVERIFY(QFile::copy(databasePasswordFile(), key));
+        const QFileDevice::Permissions group = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(key, openToAll ? group | QFileDevice::ReadOther : group));
+        const QByteArray before = qgetenv("TALVO_KEY_FILE");
+        qputenv("TALVO_KEY_FILE", key.toUtf8());
+        const QString error = start(folder, "TALVO\nCaisse 2\n\n" + server.toUtf8() + "\n");
+        qputenv("TALVO_KEY_FILE", before);
+        Database::instance().close();
+        QCOMPARE(error, QString());
+        QCOMPARE(m_notice.contains("lisible par tous les comptes"), openToAll);
     }
 
     // Ch.txt beside the program does not count: only the current folder's.
