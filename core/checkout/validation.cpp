@@ -19,13 +19,23 @@ QString saleList(const QList<BasketRow> &rows)
     return list;
 }
 
+// Whether this thread's last validation got as far as calling its procedure:
+// a link found dead before that ran nothing on the server.
+bool &reachedProcedure()
+{
+    thread_local bool reached = false;
+    return reached;
+}
+
 int validateOnce(const QString &sales, double discount, double paid, const QString &userKey)
 {
+    reachedProcedure() = false;
     bool isKey = false;
     const int key = userKey.toInt(&isKey);
     Database &db = Database::instance();
     int number = 0;
     db.inTransaction([&] {
+        reachedProcedure() = true;
         const QSqlRecord outcome = db.select(CheckoutSql::validation,
                                          { { "VENTES", sales }, { "REMIS", discount }, { "VERSMENT", paid },
                                              { "CLE_USER_VALIDE", isKey ? QVariant(key) : QVariant() } })
@@ -112,6 +122,7 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
     // array-based queue lock, see TALVO_ENTRER_FILE), and starts again there
     // without losing its place.
     int attempt = 0;
+    bool reconnected = false;
     const auto afterConflict = [&](const DbError &error) {
         lastConflict().start();
         if (++attempt >= attempts)
@@ -146,6 +157,13 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
             });
             return number;
         } catch (const DbError &error) {
+            // A link found dead before the procedure was called (the server
+            // was restarted since the last validation): nothing ran; once
+            // more on a new connection.
+            if (error.isConnectionLost() && !reachedProcedure() && !reconnected) {
+                reconnected = true;
+                continue;
+            }
             if (!error.isUpdateConflict())
                 throw AppError(QStringLiteral("Validation impossible : %1 Rien n'a été enregistré, le panier est "
                                               "gardé.")

@@ -134,6 +134,29 @@ private slots:
         db.close();
     }
 
+    // The server was restarted since the station's last validation: its
+    // connection is dead, which only the next statement finds out. The next
+    // validation opens a new connection and validates the first time.
+    void firstValidationAfterARestart()
+    {
+        QTemporaryDir folder;
+        TestDatabase::openOnServer(folder);
+        Database &db = Database::instance();
+        const QDateTime morning(QDate(2026, 12, 11), QTime(9, 0));
+        TestDatabase::addCounterSale(1, 1, "2000000000015", 10, morning);
+        TestDatabase::addCounterSale(2, 2, "2000000000022", 20, morning);
+        Basket first;
+        first.add(db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 1").first(), "2000000000015");
+        Basket second;
+        second.add(db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(), "2000000000022");
+        QCOMPARE(validateBasket(first.rows(), 0, 10, "2"), 1);
+        QVERIFY(firebirdServer({ "stop" }));
+        QVERIFY(firebirdServer({ "start", loadDatabasePassword() }));
+        QCOMPARE(validateBasket(second.rows(), 0, 20, "2"), 2);
+        QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(), 2);
+        db.close();
+    }
+
 private:
     static bool serverTakes(const QString &password)
     {
