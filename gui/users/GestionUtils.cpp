@@ -71,10 +71,16 @@ void TGUtils::FormShow()
     readList();
 }
 
+// Read again, a row stays current (the one that was, or the first), so that
+// "Changer" and "Supprimer" act without a click first.
 void TGUtils::readList()
 {
     postPendingChange();
-    ui->cxGridDBTableView3->setRows(listUsers());
+    DataGrid *grid = ui->cxGridDBTableView3;
+    const int focused = std::max(grid->focusedRow(), 0);
+    grid->setRows(listUsers());
+    if (grid->rowCount() > 0)
+        grid->focusRow(std::min(focused, grid->rowCount() - 1));
 }
 
 void TGUtils::postPendingChange()

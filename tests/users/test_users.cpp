@@ -252,6 +252,21 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA").toInt(), 2);
     }
 
+    // Opened, the list has a current row: "Changer" changes the first user
+    // without a click first.
+    void firstUserCurrentOnOpening()
+    {
+        open();
+        QCOMPARE(grid()->focusedRow(), 0);
+        QString changed;
+        WhenModalShown changing([&](QWidget *modal) {
+            changed = modal->findChild<QLineEdit *>("MaskEdit1")->text();
+            modal->close();
+        });
+        click("cxButton4");
+        QCOMPARE(changed, grid()->rows().at(0).value("NAME").toString());
+    }
+
     // The administrator's account is kept by the rules themselves, whichever
     // window asks: not renamed, not blocked, not deleted.
     void administratorIsProtected()
