@@ -6,6 +6,7 @@
 #include "gui/widgets/keys.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/placement.h"
+#include "gui/widgets/select_on_focus.h"
 #include "gui/widgets/translator.h"
 
 #include <QAbstractItemView>
@@ -65,6 +66,7 @@ TPassw::TPassw(const QString &serverCaption, const QString &workingFolder, QWidg
     ui->cxButton4->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->cxTextEdit1->setEditText(QStringLiteral("admin"));
     ui->cxTextEdit2->setText(presetPassword);
+    selectAllOnFocus(ui->cxTextEdit2); // typing replaces the preset password, after a click too
     // No more than UTILISA holds: NAME 40, PASS 20 characters.
     ui->cxTextEdit1->lineEdit()->setMaxLength(40);
     ui->cxTextEdit2->setMaxLength(20);

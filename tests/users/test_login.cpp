@@ -219,6 +219,21 @@ private slots:
         QCOMPARE(state->userName, QStringLiteral("caissier"));
     }
 
+    // Entered with the mouse, the password box selects its preset text too:
+    // a click then "0000" is the password "0000".
+    void passwordBoxClickedThenTyped()
+    {
+        TestDatabase test;
+        test.seedDemo();
+        openLogin();
+        window->findChild<QComboBox *>("cxTextEdit1")->setEditText(DemoUsers::cashierName);
+        auto *password = window->findChild<QLineEdit *>("cxTextEdit2");
+        QTest::mouseClick(password, Qt::LeftButton, {}, password->rect().center());
+        QTRY_COMPARE(password->selectedText(), password->text());
+        QTest::keyClicks(password, DemoUsers::cashierPassword);
+        QCOMPARE(password->text(), QString(DemoUsers::cashierPassword));
+    }
+
     void typedNames_data()
     {
         QTest::addColumn<QString>("typed");
