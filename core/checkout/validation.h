@@ -17,7 +17,7 @@ public:
 // amount paid and the cashier's key, all in one transaction: every sale or none.
 // Validations of several stations take turns for the number: a validation that
 // finds the number taken meanwhile starts again, at most `attempts` times in all
-// (the checkout bounds the wait in time, see Checkout::validate).
+// (the checkout bounds the wait in time, see Checkout::startValidation).
 // Returns the number. Throws SalesNoLongerOpen, AppError (attempts used up) or
 // DbError; an empty basket is not validated.
 inline constexpr int validationAttempts = 10000;
