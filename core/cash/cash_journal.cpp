@@ -1,6 +1,9 @@
 #include "core/cash/cash_journal.h"
 
 #include "core/cash/cash_sql.h"
+#include "core/cash/period_money.h"
+
+#include <QSqlField>
 
 namespace {
 
@@ -10,52 +13,61 @@ void requirePeriod(const QDate &from, const QDate &to)
         throw AppError(QStringLiteral("Saisissez le premier et le dernier jour de la période (« Du » et « Au »)."));
 }
 
-QSqlRecord firstRow(const QString &sql, const QDate &from, const QDate &to)
+std::optional<double> movementSum(const QString &sql, const char *field, const QDate &from, const QDate &to)
 {
-    return Database::instance().select(sql, { { "d", from }, { "d1", to } }).first();
+    const QVariant value
+        = Database::instance().select(sql, { { "d", from }, { "d1", to } }).first().value(QLatin1String(field));
+    return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
 }
 
-std::optional<double> sumOf(const QSqlRecord &row, const char *field)
+std::optional<double> sumOver(int rows, Cents amount)
 {
-    const QVariant value = row.value(QLatin1String(field));
-    return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+    return rows > 0 ? std::optional<double>(fromCents(amount)) : std::nullopt;
 }
 
 } // namespace
 
-double CashJournal::amountAfterDiscount() const
-{
-    return salesAmount.value_or(0) - discounts.value_or(0);
-}
-
 double CashJournal::cashBalance() const
 {
-    return validatedAmount.value_or(0) - discounts.value_or(0) + feedings.value_or(0) - withdrawals.value_or(0);
+    return afterDiscount + feedings.value_or(0) - withdrawals.value_or(0);
 }
 
 CashJournal readCashJournal(const QDate &from, const QDate &to)
 {
     requirePeriod(from, to);
+    const PeriodMoney money = PeriodMoney::read(from, to);
     CashJournal journal;
-    const QSqlRecord sales
-        = Database::instance().select(CashSql::total_ventes, { { "d", from }, { "d1", to } }).first();
-    journal.sales = sales.value(QStringLiteral("NBR")).toInt();
-    journal.salesAmount = sumOf(sales, "MONTAN_TOTAL");
-    journal.validated = sales.value(QStringLiteral("NBR_VALID")).toInt();
-    journal.validatedAmount = sumOf(sales, "MNTA_VALID");
-    journal.notValidated = sales.value(QStringLiteral("NBR_NONVALID")).toInt();
-    journal.notValidatedAmount = sumOf(sales, "MNTA_NONVALID");
-    // Validated tickets without a discount make a discount of 0, not an empty one.
-    journal.discounts = sumOf(sales, "REMSIE");
-    if (!journal.discounts && journal.validated > 0)
-        journal.discounts = 0;
-    journal.feedings = sumOf(firstRow(CashSql::alim_caisse, from, to), "TOT_ALIM_CAISE");
-    journal.withdrawals = sumOf(firstRow(CashSql::retrait_caisse, from, to), "TOT_RETR_CAISE");
+    journal.sales = money.salesCount();
+    journal.validated = money.validatedCount();
+    journal.notValidated = money.refusedCount();
+    journal.salesAmount = sumOver(journal.sales, money.salesAmount());
+    journal.validatedAmount = sumOver(journal.validated, money.validatedAmount());
+    journal.notValidatedAmount = sumOver(journal.notValidated, money.refusedAmount());
+    // Tickets without a discount make a discount of 0, not an empty one.
+    journal.discounts = sumOver(money.hasValidated() ? 1 : 0, money.discounts());
+    journal.afterDiscount = fromCents(money.paid());
+    journal.feedings = movementSum(CashSql::alim_caisse, "TOT_ALIM_CAISE", from, to);
+    journal.withdrawals = movementSum(CashSql::retrait_caisse, "TOT_RETR_CAISE", from, to);
     return journal;
 }
 
 Rows readCollections(const QDate &from, const QDate &to)
 {
     requirePeriod(from, to);
-    return Database::instance().select(CashSql::total_encaissement, { { "d", from }, { "d1", to } });
+    QSqlRecord shape;
+    shape.append(QSqlField(QStringLiteral("NAME"), QMetaType(QMetaType::QString)));
+    shape.append(QSqlField(QStringLiteral("MONTANTS"), QMetaType(QMetaType::Double)));
+    shape.append(QSqlField(QStringLiteral("VERSMENT"), QMetaType(QMetaType::Double)));
+    shape.append(QSqlField(QStringLiteral("NBR"), QMetaType(QMetaType::Int)));
+    const PeriodMoney money = PeriodMoney::read(from, to);
+    Rows rows;
+    for (const CashierMoney &line : money.cashiers()) {
+        QSqlRecord row = shape;
+        row.setValue(0, line.name);
+        row.setValue(1, fromCents(line.salesAmount));
+        row.setValue(2, line.open ? QVariant() : QVariant(fromCents(line.paid()))); // nothing paid
+        row.setValue(3, line.sales);
+        rows.append(row);
+    }
+    return rows;
 }

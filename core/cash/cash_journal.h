@@ -6,6 +6,8 @@
 #include <optional>
 
 // The totals of a period, both days included. A sum over no row is empty.
+// Sales count on their own day; a ticket's discount and what it brought
+// count once, on the ticket's day (that of its last validated sale).
 struct CashJournal
 {
     int sales = 0;
@@ -14,21 +16,24 @@ struct CashJournal
     std::optional<double> salesAmount;
     std::optional<double> validatedAmount;
     std::optional<double> notValidatedAmount;
-    std::optional<double> discounts; // of the validated tickets, once per ticket
+    std::optional<double> discounts; // of the period's tickets
     std::optional<double> feedings;
     std::optional<double> withdrawals;
+    // What the period's tickets brought: their validated sales' amounts less
+    // their discounts. The same sum as the collections' payments.
+    double afterDiscount = 0;
 
-    // Every sale of the period less the discounts.
-    double amountAfterDiscount() const;
-    // The money that should be in the drawer: what the validated sales brought
-    // after their discounts, plus the feedings, less the withdrawals.
+    // The money that should be in the drawer: what the tickets brought, plus
+    // the feedings, less the withdrawals.
     double cashBalance() const;
 };
 
-// Runs the journal's three queries one after the other. An empty day refuses
-// with an AppError; throws DbError.
+// Reads the period's money and its cash movements. An empty day refuses with
+// an AppError; throws DbError.
 CashJournal readCashJournal(const QDate &from, const QDate &to);
 
-// One row per validating user (NAME, MONTANTS, VERSMENT, NBR), sales of every
-// state counted; the amount paid counted once per ticket. Throws as above.
+// One row per validating user, then one of the open sales (NAME, MONTANTS:
+// the sales of the period; VERSMENT: what the user's tickets of the period
+// brought; NBR: the number of sales), the open sales' row first. Throws as
+// above.
 Rows readCollections(const QDate &from, const QDate &to);

@@ -61,44 +61,55 @@ inline const QString deleteRetrait = QStringLiteral("delete from RETRIAE_CASSE w
 // The cash registers.
 inline const QString LISTE_CAISSE = QStringLiteral("select *    \n from CAISSE");
 
-// The cash journal, each with the first and the last day of the period
-// (given twice to total_ventes).
-// Every counter sale of the period in one reading: all of them, the validated
-// ones ("True") and those not validated ("False" and the like; a sale with no
-// VALIDE is in neither), and the discounts of the validated tickets. A
-// validation writes its ticket's discount on each of the ticket's counter
-// sales: it is counted once per ticket (a validated sale without a ticket number
-// is a ticket of its own), and only the discounted sales are grouped.
-// "valide || ''" keeps the optimizer off the index on VALIDE, which would read
-// every validated sale of the shop.
-inline const QString total_ventes = QStringLiteral(
-    "select count(*) as NBR, sum(MONTANT) as MONTAN_TOTAL,\n"
-    "  count(iif(valide = 'True', 1, null)) as NBR_VALID,\n"
-    "  sum(iif(valide = 'True', MONTANT, null)) as MNTA_VALID,\n"
-    "  count(iif(valide <> 'True', 1, null)) as NBR_NONVALID,\n"
-    "  sum(iif(valide <> 'True', MONTANT, null)) as MNTA_NONVALID,\n"
-    "  (select sum(REMIS_TICKET) from (select max(REMIS) as REMIS_TICKET from VENT_COMTPOI_CODEBARRE\n"
-    "      Where ( CAST(DATE_VENTE as date ) between :d and :d1) and valide || '' = 'True' and REMIS <> 0\n"
-    "      group by coalesce(NUM_GLOBAL, -CLE_AUTO_VENT))) as REMSIE\n"
+// A period's money, each with its first and last day (:d and :d1, both
+// included). A ticket is the counter sales validated together (a validated
+// sale without a ticket number is a ticket of its own); its discount (REMIS)
+// is written on each of them. Its money belongs to its day, the day of its
+// last validated sale, and is what its validated sales bring: their amounts
+// less the discount, counted once.
+
+// The period's counter sales by the day of each, one row per validating user
+// (VALIDEE 1) and per state of the open ones (VALIDEE 0: VALIDE empty; 2:
+// "False" and the like): number, amount, and the range of the validated
+// sales' ticket numbers. Integer keys keep the grouping's sort small.
+inline const QString periodSales = QStringLiteral(
+    "select iif(VALIDE = 'True', CLE_USER_VALIDE, null) as USR,\n"
+    "  iif(VALIDE = 'True', 1, iif(VALIDE is null, 0, 2)) as VALIDEE,\n"
+    "  count(*) as NBR, sum(MONTANT) as MONTANTS, min(NUM_GLOBAL) as PREMIER, max(NUM_GLOBAL) as DERNIER\n"
     "from VENT_COMTPOI_CODEBARRE\n"
-    "Where ( CAST(DATE_VENTE as date ) between :d and :d1)");
+    "Where ( CAST(DATE_VENTE as date ) between :d and :d1)\n"
+    "group by 1, 2");
+// The discounted tickets that have validated sales in the period, with their
+// discount and cashier. The index on the discounted sales' day reads those
+// alone.
+inline const QString periodDiscounts = QStringLiteral(
+    "select coalesce(NUM_GLOBAL, -CLE_AUTO_VENT) as TICKET, max(CLE_USER_VALIDE) as USR, max(REMIS) as REMISE\n"
+    "from VENT_COMTPOI_CODEBARRE\n"
+    "where iif(REMIS <> 0, CAST(DATE_VENTE as date), null) between :d and :d1 and VALIDE || '' = 'True'\n"
+    "group by 1");
+// The tickets numbered between :n0 and :n1 with a validated sale outside the
+// period: those of the period's tickets whose sales lie on both sides of a
+// bound. Over a short range of numbers the sales are read by number alone
+// ("+ 0" keeps the day index out); over a long one the two indexes are read
+// together, which fetches only the sales outside the period.
+inline const QString ticketsAcrossFewNumbers
+    = QStringLiteral("select distinct NUM_GLOBAL from VENT_COMTPOI_CODEBARRE\n"
+                     "where NUM_GLOBAL between :n0 and :n1 and VALIDE || '' = 'True'\n"
+                     "  and CAST(DATE_VENTE as date) + 0 not between :d and :d1");
+inline const QString ticketsAcrossManyNumbers
+    = QStringLiteral("select distinct NUM_GLOBAL from VENT_COMTPOI_CODEBARRE\n"
+                     "where NUM_GLOBAL between :n0 and :n1 and VALIDE || '' = 'True'\n"
+                     "  and CAST(DATE_VENTE as date) not between :d and :d1");
+// The validated sales of one ticket.
+inline const QString ticketSales
+    = QStringLiteral("select CLE_USER_VALIDE as USR, MONTANT, REMIS, CAST(DATE_VENTE as date) as JOUR\n"
+                     "from VENT_COMTPOI_CODEBARRE where NUM_GLOBAL = :n and VALIDE || '' = 'True'");
+inline const QString userNames = QStringLiteral("select CLE_USER, NAME from UTILISA");
 inline const QString alim_caisse
     = QStringLiteral("select sum(MONTANT_ALIMONTATION)as tot_alim_caise from ALIMONTATION_CASEE\n"
                      "Where ( CAST(DATE_ALIMONTATION as date ) between :d and :d1)");
 inline const QString retrait_caisse
     = QStringLiteral("select sum(MONTANT_RETARIAE)as tot_retr_caise from RETRIAE_CASSE\n"
                      "Where CAST(DATE_RETRIAE as date ) between :d and :d1");
-
-// The collections by validating user. The amount paid is counted once per
-// ticket, as the discount above; a sale not validated is a group of its own.
-inline const QString total_encaissement = QStringLiteral(
-    "select SUM(MONTANTS) AS MONTANTS, SUM(VERSMENT) AS VERSMENT, sum(NBR) as nbr,\n"
-    "  (select name from UTILISA where UTILISA.CLE_USER = T.CLE_USER_VALIDE) as NAME\n"
-    "from (select CLE_USER_VALIDE, sum(MONTANT) as MONTANTS, max(VERSMENT) as VERSMENT, count(*) as NBR\n"
-    "      from VENT_COMTPOI_CODEBARRE\n"
-    "      Where ( CAST(DATE_VENTE as date ) between :d and :d1)\n"
-    "      group by CLE_USER_VALIDE,\n"
-    "        iif(valide = 'True', coalesce(NUM_GLOBAL, -CLE_AUTO_VENT), -CLE_AUTO_VENT)) T\n"
-    "group by T.CLE_USER_VALIDE");
 
 } // namespace CashSql

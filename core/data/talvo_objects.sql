@@ -42,6 +42,12 @@ CREATE DESCENDING INDEX IX_VENTE_NUM_GLOBAL ON VENT_COMTPOI_CODEBARRE (NUM_GLOBA
 -- INDEX IX_VENTE_JOUR
 CREATE INDEX IX_VENTE_JOUR ON VENT_COMTPOI_CODEBARRE COMPUTED BY (CAST(DATE_VENTE AS DATE));
 
+/* The day of the discounted sales alone, NULL for the others: the cash
+   journal reads a period's discounts without reading its other sales. */
+-- INDEX IX_VENTE_JOUR_REMISE
+CREATE INDEX IX_VENTE_JOUR_REMISE ON VENT_COMTPOI_CODEBARRE
+    COMPUTED BY (IIF(REMIS <> 0, CAST(DATE_VENTE AS DATE), NULL));
+
 /* The sales list's search by number, every day and state: "(n_vent + 0 = :num_vent)".
    An expression index, so that only that statement can take it (see above). */
 -- INDEX IX_VENTE_NUMERO_LISTE

@@ -87,7 +87,7 @@ void TF_Caisse_Total::showTotals(const CashJournal &journal)
     showSum(ui->cxDBCurrencyEdit5, journal.validatedAmount);
     showSum(ui->cxDBCurrencyEdit6, journal.notValidatedAmount);
     showSum(ui->cxDBCurrencyEdit7, journal.discounts);
-    ui->cxCurrencyEdit1->setText(formatNumber(journal.amountAfterDiscount(), amountFormat));
+    ui->cxCurrencyEdit1->setText(formatNumber(journal.afterDiscount, amountFormat));
     showSum(ui->cxDBCurrencyEdit11, journal.withdrawals);
     ui->cxCurrencyEdit2->setText(formatNumber(journal.cashBalance(), amountFormat));
 }

@@ -1,6 +1,8 @@
 #include "core/cash/cash_journal.h"
 #include "core/cash/cash_movements.h"
+#include "core/checkout/sales_list.h"
 #include "core/checkout/validation.h"
+#include "core/data/session.h"
 #include "tests/support/test_database.h"
 
 #include <QTest>
@@ -50,6 +52,30 @@ void fillShop()
 }
 
 using Sum = std::optional<double>;
+
+QDate november(int dayOfMonth)
+{
+    return QDate(2026, 11, dayOfMonth);
+}
+
+// A counter sale written as a counter station does, keyed and numbered `key`,
+// as the checkout's basket holds it.
+BasketRow openSale(int key, double amount, const QDateTime &when)
+{
+    TestDatabase::addCounterSale(key, key, QStringLiteral("20000000%1").arg(key, 5, 10, QChar('0')), amount, when);
+    return basketRow(key, amount, when);
+}
+
+void unvalidate(int key)
+{
+    Session cashier;
+    cashier.userKey = "1";
+    cashier.stationIdentifier = "CAISSE-1";
+    unvalidateSale(Database::instance()
+                       .select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K", { { "K", key } })
+                       .first(),
+        cashier);
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Sum)
@@ -67,12 +93,12 @@ private slots:
         QTest::addColumn<QList<Sum>>("sums"); // all, validated, not validated, discounts, feedings, withdrawals
         QTest::addColumn<double>("afterDiscount");
         QTest::addColumn<double>("balance");
-        // The discount of the two-sale ticket counts once; the balance leaves out
-        // the sales never paid: 800 - 20 + 500 - 300.
+        // The discount of the two-sale ticket counts once; the sales never paid
+        // bring nothing: 800 - 20, and 780 + 500 - 300 in the drawer.
         QTest::newRow("one day") << day << day << QList<int> { 4, 2, 1 }
-                                 << QList<Sum> { 1000.0, 800.0, 150.0, 20.0, 500.0, 300.0 } << 980.0 << 980.0;
+                                 << QList<Sum> { 1000.0, 800.0, 150.0, 20.0, 500.0, 300.0 } << 780.0 << 980.0;
         QTest::newRow("two days") << day << nextDay << QList<int> { 5, 3, 1 }
-                                  << QList<Sum> { 1100.0, 900.0, 150.0, 20.0, 540.0, 300.0 } << 1080.0 << 1120.0;
+                                  << QList<Sum> { 1100.0, 900.0, 150.0, 20.0, 540.0, 300.0 } << 880.0 << 1120.0;
         QTest::newRow("second day alone")
             << nextDay << nextDay << QList<int> { 1, 1, 0 }
             << QList<Sum> { 100.0, 100.0, std::nullopt, 0.0, 40.0, std::nullopt } << 100.0 << 140.0;
@@ -95,21 +121,105 @@ private slots:
         QCOMPARE((QList<Sum> { journal.salesAmount, journal.validatedAmount, journal.notValidatedAmount,
                      journal.discounts, journal.feedings, journal.withdrawals }),
             sums);
-        QCOMPARE(journal.amountAfterDiscount(), afterDiscount);
+        QCOMPARE(journal.afterDiscount, afterDiscount);
         QCOMPARE(journal.cashBalance(), balance);
     }
 
-    // A sale un-validated at the sales list carries no discount and is open again.
-    void unvalidatedSaleLeavesItsTicket()
+    // A ticket's money on its day, once, after partial un-validations and
+    // re-validations. Each row is a history taken to a stage, and the figures
+    // of a period then: discounts, amount after discount, and the collections
+    // (name|sales|payments|number, sorted).
+    void ticketMoney_data()
     {
+        QTest::addColumn<int>("history");
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<Sum>("discounts");
+        QTest::addColumn<double>("afterDiscount");
+        QTest::addColumn<QStringList>("collections");
+        // Sales of 40.00 (24/11 18:00) and 60.00 (25/11 09:30), discount 10,
+        // paid 90: the ticket is of 25/11 (its money was split, 30 + 50, and
+        // paid 90 was credited on each day).
+        QTest::newRow("two days: the first")
+            << 1 << 0 << november(24) << november(24) << Sum(0.0) << 0.0 << QStringList { "admin|40|0|1" };
+        QTest::newRow("two days: the second")
+            << 1 << 0 << november(25) << november(25) << Sum(10.0) << 90.0 << QStringList { "admin|60|90|1" };
+        QTest::newRow("two days: both") << 1 << 0 << november(24) << november(25) << Sum(10.0) << 90.0
+                                        << QStringList { "admin|100|90|2" };
+        // 1 606,00 + 1 915,25 + 12 500,00, discount 15,25, net 16 006,00; the
+        // second sale un-validated (was: 16 006,00 still credited), then
+        // validated alone (was: 16 006,00 + 1 915,25 credited).
+        QTest::newRow("three sales: validated") << 2 << 0 << november(24) << november(24) << Sum(15.25) << 16006.0
+                                                << QStringList { "admin|16021.25|16006|3" };
+        QTest::newRow("three sales: one un-validated")
+            << 2 << 1 << november(24) << november(24) << Sum(15.25) << 14090.75
+            << QStringList { "admin|14106|14090.75|2", "|1915.25|0|1" };
+        QTest::newRow("three sales: validated again") << 2 << 2 << november(24) << november(24) << Sum(15.25) << 16006.0
+                                                      << QStringList { "admin|16021.25|16006|3" };
+        QTest::newRow("three sales: all un-validated")
+            << 2 << 3 << november(24) << november(24) << Sum() << 0.0 << QStringList { "|16021.25|0|3" };
+        // Four sales of admin in two tickets, one of them un-validated: open
+        // again, no longer admin's (was: admin, 4 sales, 100,00).
+        QTest::newRow("four sales") << 3 << 0 << november(24) << november(24) << Sum(0.0) << 100.0
+                                    << QStringList { "admin|100|100|4" };
+        QTest::newRow("four sales: one un-validated")
+            << 3 << 1 << november(24) << november(24) << Sum(0.0) << 60.0 << QStringList { "admin|60|60|3", "|40|0|1" };
+    }
+
+    void ticketMoney()
+    {
+        QFETCH(int, history);
+        QFETCH(int, stage);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(Sum, discounts);
+        QFETCH(double, afterDiscount);
+        QFETCH(QStringList, collections);
         TestDatabase test;
-        fillShop();
         Database::instance().execute(
-            "update VENT_COMTPOI_CODEBARRE set VALIDE = 'False', REMIS = 0, VERSMENT = 0 where CLE_AUTO_VENT = 2");
-        const CashJournal journal = readCashJournal(day, day);
-        QCOMPARE(journal.validated, 1);
-        QCOMPARE(journal.discounts, Sum(20.0));
-        QCOMPARE(journal.cashBalance(), 500 - 20 + 500 - 300.0);
+            "insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
+        const QDateTime morning(november(24), QTime(10, 0));
+        switch (history) {
+        case 1:
+            validateBasket(
+                { openSale(1, 40, at(november(24), 18, 0)), openSale(2, 60, at(november(25), 9, 30)) }, 10, 90, "1");
+            break;
+        case 2: {
+            const QList<BasketRow> sales { openSale(1, 1606, morning), openSale(2, 1915.25, morning.addSecs(60)),
+                openSale(3, 12500, morning.addSecs(120)) };
+            validateBasket(sales, 15.25, 16006, "1");
+            if (stage >= 1)
+                unvalidate(2);
+            if (stage == 2)
+                validateBasket({ sales[1] }, 0, 1915.25, "1");
+            if (stage == 3) {
+                unvalidate(1);
+                unvalidate(3);
+            }
+            break;
+        }
+        case 3:
+            validateBasket({ openSale(1, 10, morning), openSale(2, 20, morning.addSecs(60)) }, 0, 30, "1");
+            validateBasket(
+                { openSale(3, 30, morning.addSecs(120)), openSale(4, 40, morning.addSecs(180)) }, 0, 70, "1");
+            if (stage == 1)
+                unvalidate(4);
+            break;
+        }
+        const CashJournal journal = readCashJournal(from, to);
+        QCOMPARE(journal.discounts, discounts);
+        QCOMPARE(journal.afterDiscount, afterDiscount);
+        QStringList seen;
+        for (const QSqlRecord &row : readCollections(from, to))
+            seen << QStringLiteral("%1|%2|%3|%4")
+                        .arg(row.value("NAME").toString())
+                        .arg(row.value("MONTANTS").toDouble(), 0, 'g', 15)
+                        .arg(row.value("VERSMENT").toDouble(), 0, 'g', 15)
+                        .arg(row.value("NBR").toInt());
+        seen.sort();
+        collections.sort();
+        QCOMPARE(seen, collections);
     }
 
     // One row per validating user; the sales with no validating user and those

@@ -60,11 +60,16 @@ private slots:
         QTest::newRow("sales list: un-validation") << SalesListSql::DEVALIDE_VENT_COMTPO << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("sales list: before un-validation")
             << SalesListSql::saleForUnvalidation << "PK_VENT_COMTPOI_CODEBARRE";
-        QTest::newRow("journal: sales") << CashSql::total_ventes
+        QTest::newRow("period's sales") << CashSql::periodSales
                                         << "SORT (VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_JOUR))";
+        QTest::newRow("period's discounts") << CashSql::periodDiscounts << "IX_VENTE_JOUR_REMISE";
+        QTest::newRow("tickets across a short range")
+            << CashSql::ticketsAcrossFewNumbers << "(VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_NUM_GLOBAL))";
+        QTest::newRow("tickets across a long range")
+            << CashSql::ticketsAcrossManyNumbers << "INDEX (IX_VENTE_NUM_GLOBAL, IX_VENTE_JOUR, IX_VENTE_JOUR)";
+        QTest::newRow("a ticket's sales") << CashSql::ticketSales << "IX_VENTE_NUM_GLOBAL";
         QTest::newRow("journal: feedings") << CashSql::alim_caisse << "IX_ALIMONTATION_JOUR";
         QTest::newRow("journal: withdrawals") << CashSql::retrait_caisse << "IX_RETRIAE_JOUR";
-        QTest::newRow("collections") << CashSql::total_encaissement << "IX_VENTE_JOUR";
         QTest::newRow("feedings listed for a period") << CashSql::stat_alimontationPeriod << "IX_ALIMONTATION_DATE";
         QTest::newRow("withdrawals listed for a period") << CashSql::stat_retraitPeriod << "IX_RETRIAE_DATE";
     }
