@@ -4,7 +4,8 @@
 // when the database has none):
 //   cash-journal-bench DATABASE LABEL
 // prints one line: LABEL and the median and 99th percentile, in milliseconds,
-// of the journal and the collections for today, then for the last year.
+// of the journal and the collections for the last day with sales, then for
+// the year up to it.
 
 #include "bench/bench_support.h"
 #include "core/cash/cash_journal.h"
@@ -38,7 +39,9 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     try {
         Database &db = openBenchDatabase(args[1]);
-        const QDate today = QDate::currentDate();
+        // The seeded sales end on the day the database was seeded.
+        const QDate today
+            = db.select("select max(cast(DATE_VENTE as date)) from VENT_COMTPOI_CODEBARRE").first().value(0).toDate();
         const QDate yearAgo = today.addYears(-1).addDays(1);
         addMovementsIfNone(db, today);
         readCashJournal(today, today); // statements prepared once, as a window's second "Filter"

@@ -35,7 +35,7 @@ double CashJournal::cashBalance() const
 CashJournal readCashJournal(const QDate &from, const QDate &to)
 {
     requirePeriod(from, to);
-    const PeriodMoney money = PeriodMoney::read(from, to);
+    const PeriodMoney money = PeriodMoney::read(from, to, CashSql::SalesSplit::Totals);
     CashJournal journal;
     journal.sales = money.salesCount();
     journal.validated = money.validatedCount();
@@ -59,7 +59,7 @@ Rows readCollections(const QDate &from, const QDate &to)
     shape.append(QSqlField(QStringLiteral("MONTANTS"), QMetaType(QMetaType::Double)));
     shape.append(QSqlField(QStringLiteral("VERSMENT"), QMetaType(QMetaType::Double)));
     shape.append(QSqlField(QStringLiteral("NBR"), QMetaType(QMetaType::Int)));
-    const PeriodMoney money = PeriodMoney::read(from, to);
+    const PeriodMoney money = PeriodMoney::read(from, to, CashSql::SalesSplit::ByCashier);
     Rows rows;
     for (const CashierMoney &line : money.cashiers()) {
         QSqlRecord row = shape;

@@ -68,17 +68,28 @@ inline const QString LISTE_CAISSE = QStringLiteral("select *    \n from CAISSE")
 // last validated sale, and is what its validated sales bring: their amounts
 // less the discount, counted once.
 
-// The period's counter sales by the day of each, one row per validating user
-// (VALIDEE 1) and per state of the open ones (VALIDEE 0: VALIDE empty; 2:
-// "False" and the like): number, amount, and the range of the validated
-// sales' ticket numbers. Integer keys keep the grouping's sort small.
-inline const QString periodSales = QStringLiteral(
-    "select iif(VALIDE = 'True', CLE_USER_VALIDE, null) as USR,\n"
-    "  iif(VALIDE = 'True', 1, iif(VALIDE is null, 0, 2)) as VALIDEE,\n"
-    "  count(*) as NBR, sum(MONTANT) as MONTANTS, min(NUM_GLOBAL) as PREMIER, max(NUM_GLOBAL) as DERNIER\n"
-    "from VENT_COMTPOI_CODEBARRE\n"
-    "Where ( CAST(DATE_VENTE as date ) between :d and :d1)\n"
-    "group by 1, 2");
+// The period's counter sales by the day of each: number and amount of the
+// validated ones (VALIDE "True"), of those refused ("False" and the like), of
+// those not looked at (no VALIDE), and the range of the validated sales'
+// ticket numbers. One row per validating user (USR; NULL for the sales not
+// validated), or one row in all: the totals need no grouping's sort.
+enum class SalesSplit { ByCashier, Totals };
+inline QString periodSales(SalesSplit split)
+{
+    const bool byCashier = split == SalesSplit::ByCashier;
+    return QStringLiteral(
+        "select %1 as USR,\n"
+        "  count(iif(VALIDE = 'True', 1, null)) as NBR_VALID, sum(iif(VALIDE = 'True', MONTANT, null)) as MNTA_VALID,\n"
+        "  count(iif(VALIDE <> 'True', 1, null)) as NBR_NONVALID,\n"
+        "  sum(iif(VALIDE <> 'True', MONTANT, null)) as MNTA_NONVALID,\n"
+        "  count(iif(VALIDE is null, 1, null)) as NBR_VIDE, sum(iif(VALIDE is null, MONTANT, null)) as MNTA_VIDE,\n"
+        "  min(iif(VALIDE = 'True', NUM_GLOBAL, null)) as PREMIER, max(iif(VALIDE = 'True', NUM_GLOBAL, null)) as "
+        "DERNIER\n"
+        "from VENT_COMTPOI_CODEBARRE\n"
+        "Where ( CAST(DATE_VENTE as date ) between :d and :d1)%2")
+        .arg(byCashier ? QStringLiteral("iif(VALIDE = 'True', CLE_USER_VALIDE, null)") : QStringLiteral("null"),
+            byCashier ? QStringLiteral("\ngroup by 1") : QString());
+}
 // The discounted tickets that have validated sales in the period, with their
 // discount and cashier. The index on the discounted sales' day reads those
 // alone.

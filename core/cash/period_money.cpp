@@ -50,19 +50,20 @@ double fromCents(Cents amount)
 CashierMoney &PeriodMoney::cashier(const QVariant &userKey, bool open)
 {
     for (CashierMoney &line : m_cashiers) {
-        if (line.open == open && sameUser(line.userKey, userKey))
+        if (line.open == open && (open || !m_byCashier || sameUser(line.userKey, userKey)))
             return line;
     }
     CashierMoney line;
     line.open = open;
-    line.userKey = open ? QVariant() : userKey;
+    line.userKey = open || !m_byCashier ? QVariant() : userKey;
     m_cashiers.append(line);
     return m_cashiers.last();
 }
 
-PeriodMoney PeriodMoney::read(const QDate &from, const QDate &to)
+PeriodMoney PeriodMoney::read(const QDate &from, const QDate &to, CashSql::SalesSplit split)
 {
     PeriodMoney money;
+    money.m_byCashier = split == CashSql::SalesSplit::ByCashier;
     Database &db = Database::instance();
     const Params period { { "d", from }, { "d1", to } };
     db.inTransaction([&] {
@@ -70,27 +71,29 @@ PeriodMoney PeriodMoney::read(const QDate &from, const QDate &to)
         // counts in its ticket's amount, as if each ticket lay in the period.
         qint64 firstTicket = 0;
         qint64 lastTicket = -1;
-        for (const QSqlRecord &row : db.select(CashSql::periodSales, period)) {
-            const int state = row.value(QStringLiteral("VALIDEE")).toInt();
-            const int count = row.value(QStringLiteral("NBR")).toInt();
-            const Cents amount = toCents(row.value(QStringLiteral("MONTANTS")));
-            CashierMoney &line = money.cashier(row.value(QStringLiteral("USR")), state != 1);
-            line.sales += count;
-            line.salesAmount += amount;
-            if (state == 2) {
-                line.refused += count;
-                line.refusedAmount += amount;
+        for (const QSqlRecord &row : db.select(CashSql::periodSales(split), period)) {
+            const auto count = [&](const char *field) { return row.value(QLatin1String(field)).toInt(); };
+            const auto amount = [&](const char *field) { return toCents(row.value(QLatin1String(field))); };
+            if (count("NBR_VALID") > 0) {
+                CashierMoney &line = money.cashier(row.value(QStringLiteral("USR")), false);
+                line.sales += count("NBR_VALID");
+                line.salesAmount += amount("MNTA_VALID");
+                line.ticketsAmount += amount("MNTA_VALID");
+                money.m_hasValidated = true;
+                const qint64 first = row.value(QStringLiteral("PREMIER")).toLongLong();
+                const qint64 last = row.value(QStringLiteral("DERNIER")).toLongLong();
+                if (!row.value(QStringLiteral("PREMIER")).isNull()) {
+                    firstTicket = lastTicket < firstTicket ? first : std::min(firstTicket, first);
+                    lastTicket = std::max(lastTicket, last);
+                }
             }
-            if (state != 1)
-                continue;
-            line.ticketsAmount += amount;
-            money.m_hasValidated = true;
-            if (row.value(QStringLiteral("PREMIER")).isNull())
-                continue;
-            const qint64 first = row.value(QStringLiteral("PREMIER")).toLongLong();
-            const qint64 last = row.value(QStringLiteral("DERNIER")).toLongLong();
-            firstTicket = lastTicket < firstTicket ? first : std::min(firstTicket, first);
-            lastTicket = std::max(lastTicket, last);
+            if (count("NBR_NONVALID") + count("NBR_VIDE") > 0) {
+                CashierMoney &open = money.cashier(QVariant(), true);
+                open.sales += count("NBR_NONVALID") + count("NBR_VIDE");
+                open.salesAmount += amount("MNTA_NONVALID") + amount("MNTA_VIDE");
+                open.refused += count("NBR_NONVALID");
+                open.refusedAmount += amount("MNTA_NONVALID");
+            }
         }
         QHash<qint64, Discount> discounted;
         for (const QSqlRecord &row : db.select(CashSql::periodDiscounts, period)) {
@@ -141,7 +144,7 @@ PeriodMoney PeriodMoney::read(const QDate &from, const QDate &to)
     });
 
     QHash<qint64, QString> names;
-    if (money.m_hasValidated) {
+    if (money.m_hasValidated && money.m_byCashier) {
         for (const QSqlRecord &user : db.select(CashSql::userNames))
             names.insert(user.value(0).toLongLong(), user.value(1).toString());
     }

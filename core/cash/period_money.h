@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cash/cash_sql.h"
+
 #include <QDate>
 #include <QList>
 #include <QVariant>
@@ -34,7 +36,9 @@ class PeriodMoney
 {
 public:
     // Reads it in one transaction, so that its figures agree; throws DbError.
-    static PeriodMoney read(const QDate &from, const QDate &to);
+    // With the totals alone, every validated sale and ticket is on one line
+    // with no user: the figures are the same, read without the grouping.
+    static PeriodMoney read(const QDate &from, const QDate &to, CashSql::SalesSplit split);
 
     const QList<CashierMoney> &cashiers() const { return m_cashiers; }
     // Whether a validated sale or a ticket lies in the period.
@@ -55,6 +59,7 @@ private:
 
     QList<CashierMoney> m_cashiers;
     bool m_hasValidated = false;
+    bool m_byCashier = true;
 };
 
 Cents toCents(const QVariant &amount);

@@ -60,8 +60,10 @@ private slots:
         QTest::newRow("sales list: un-validation") << SalesListSql::DEVALIDE_VENT_COMTPO << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("sales list: before un-validation")
             << SalesListSql::saleForUnvalidation << "PK_VENT_COMTPOI_CODEBARRE";
-        QTest::newRow("period's sales") << CashSql::periodSales
-                                        << "SORT (VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_JOUR))";
+        QTest::newRow("period's sales by cashier") << CashSql::periodSales(CashSql::SalesSplit::ByCashier)
+                                                   << "SORT (VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_JOUR))";
+        QTest::newRow("period's sales in all") << CashSql::periodSales(CashSql::SalesSplit::Totals)
+                                               << "PLAN (VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_JOUR))";
         QTest::newRow("period's discounts") << CashSql::periodDiscounts << "IX_VENTE_JOUR_REMISE";
         QTest::newRow("tickets across a short range")
             << CashSql::ticketsAcrossFewNumbers << "(VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_NUM_GLOBAL))";
