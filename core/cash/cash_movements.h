@@ -13,6 +13,7 @@ struct CashMovementTable
     QString periodSql; // the movements of a period, both days included
     QString insertSql;
     QString deleteSql; // by key
+    QString byKeySql; // date, amount and register of one movement, by key
     QString keyField;
     QString dateField;
     QString amountField;
@@ -20,6 +21,7 @@ struct CashMovementTable
     // type, register; and deleteSql's, the key.
     std::array<const char *, 6> insertParams;
     const char *keyParam;
+    QString recordKind; // what the record of money events calls a movement of the table
 
     static const CashMovementTable &feedings();
     static const CashMovementTable &withdrawals();
@@ -63,8 +65,9 @@ private:
 // anything is written. Throws DbError.
 void recordCashMovement(const CashMovementTable &table, const CashMovement &movement);
 
-// Deletes the movement of that key; false when it no longer exists.
-bool deleteCashMovement(const CashMovementTable &table, int key);
+// Deletes the movement of that key; false when it no longer exists. Both are
+// recorded in the record of money events, in the same transaction.
+bool deleteCashMovement(const CashMovementTable &table, int key, const QVariant &userKey);
 
 // Every cash register, as the database gives them.
 Rows listCashRegisters();

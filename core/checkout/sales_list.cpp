@@ -6,6 +6,7 @@
 #include "core/checkout/sales_list_sql.h"
 #include "core/data/session.h"
 #include "core/data/truth_text.h"
+#include "core/record/money_record.h"
 
 namespace {
 const int saleBarcodeLength = 13;
@@ -93,8 +94,8 @@ void unvalidateSale(const QSqlRecord &shown, const Session &session)
 {
     const int saleKey = shown.value(QStringLiteral("CLE_AUTO_VENT")).toInt();
     Database &db = Database::instance();
-    db.inTransaction(
-        [&] {
+    MoneyRecord::record(
+        [&]() -> std::optional<MoneyEvent> {
             const Rows sale = db.select(SalesListSql::saleForUnvalidation, { { "CLE_AUTO_VENT", saleKey } });
             if (sale.isEmpty())
                 throw AppError(QStringLiteral("Cette vente n'existe plus dans la base : rien n'a été dévalidé."));
@@ -116,14 +117,23 @@ void unvalidateSale(const QSqlRecord &shown, const Session &session)
                        .arg(old.value(QStringLiteral("N_VENT")).toString(), QString::number(saleKey),
                            old.value(QStringLiteral("NUM_GLOBAL")).toString(), session.userKey, session.userName,
                            session.stationIdentifier);
+            return MoneyEvent { MoneyRecord::unvalidation, userKeyOf(session), old.value(QStringLiteral("NUM_GLOBAL")),
+                old.value(QStringLiteral("MONTANT")),
+                QStringLiteral("vente=%1;n_vent=%2;remise=%3;versement=%4")
+                    .arg(QString::number(saleKey), old.value(QStringLiteral("N_VENT")).toString(),
+                        MoneyRecord::amountText(old.value(QStringLiteral("REMIS")).toDouble()),
+                        MoneyRecord::amountText(old.value(QStringLiteral("VERSMENT")).toDouble())) };
         });
 }
 
 void recordTicketShown(int ticketNumber, const Session &session)
 {
-    Database::instance().execute(SalesListSql::traceTicketShown,
-        { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },
-            { "NUM_GLOBAL", ticketNumber } });
+    MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
+        Database::instance().execute(SalesListSql::traceTicketShown,
+            { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },
+                { "NUM_GLOBAL", ticketNumber } });
+        return MoneyEvent { MoneyRecord::ticketShown, userKeyOf(session), ticketNumber, QVariant(), QString() };
+    });
     qCInfo(talvoEvents).noquote() << QStringLiteral("ticket %1 shown again, cashier %2 (%3)")
                                          .arg(QString::number(ticketNumber), session.userKey, session.userName);
 }

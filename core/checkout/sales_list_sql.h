@@ -16,7 +16,7 @@ inline const QString byNumber = QStringLiteral("Select * from VENT_COMTPOI_CODEB
 
 // Un-validation: one counter sale, by its key, read first for the check and the trace.
 inline const QString saleForUnvalidation
-    = QStringLiteral("select N_VENT, VALIDE, NUM_GLOBAL, REMIS, VERSMENT from VENT_COMTPOI_CODEBARRE "
+    = QStringLiteral("select N_VENT, MONTANT, VALIDE, NUM_GLOBAL, REMIS, VERSMENT from VENT_COMTPOI_CODEBARRE "
                      "where CLE_AUTO_VENT = :CLE_AUTO_VENT");
 inline const QString DEVALIDE_VENT_COMTPO = QStringLiteral("Update VENT_COMTPOI_CODEBARRE\n"
                                                            "Set REMIS=0,\n"

@@ -3,6 +3,7 @@
 #include "core/checkout/checkout_sql.h"
 #include "core/data/database.h"
 #include "core/data/money_column.h"
+#include "core/record/money_record.h"
 
 #include <QElapsedTimer>
 
@@ -36,10 +37,10 @@ int validateOnce(const QString &sales, double discount, double paid, const QStri
     int number = 0;
     db.inTransaction([&] {
         reachedProcedure() = true;
-        const QSqlRecord outcome = db.select(CheckoutSql::validation,
-                                         { { "VENTES", sales }, { "REMIS", discount }, { "VERSMENT", paid },
-                                             { "CLE_USER_VALIDE", isKey ? QVariant(key) : QVariant() } })
-                                       .first();
+        const QSqlRecord outcome
+            = db.select(CheckoutSql::validation,
+                    { { "", sales }, { "", discount }, { "", paid }, { "", isKey ? QVariant(key) : QVariant() } })
+                  .first();
         number = outcome.value(QStringLiteral("NUM")).toInt();
         if (number < 0)
             throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
@@ -60,6 +61,11 @@ int validateOnce(const QString &sales, double discount, double paid, const QStri
                                           "enregistré.")
                                .arg(changed)
                                .arg(open));
+        MoneyRecord::appendAfter(db, outcome,
+            { MoneyRecord::validation, isKey ? QVariant(key) : QVariant(), number, paid,
+                QStringLiteral("remise=%1;net=%2;ventes=%3")
+                    .arg(MoneyRecord::amountText(discount), MoneyRecord::amountText(paid),
+                        outcome.value(QStringLiteral("VALIDEES")).toString()) });
     });
     return number;
 }

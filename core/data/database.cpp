@@ -364,6 +364,13 @@ Rows Database::select(const QString &sql, const Params &params)
 
 Rows Database::selectOnce(const QString &sql, const Params &params)
 {
+    Rows rows;
+    forEachRow(sql, params, [&](const QSqlRecord &row) { rows.append(row); });
+    return rows;
+}
+
+void Database::forEachRow(const QString &sql, const Params &params, const std::function<void(const QSqlRecord &)> &each)
+{
     QSqlQuery query(openedConnection());
     run(query, sql, params);
     // Qt's Firebird driver reads the catalogue for every column each time it is
@@ -377,16 +384,23 @@ Rows Database::selectOnce(const QString &sql, const Params &params)
     // An EXECUTE PROCEDURE gives one row, which the driver would give again
     // and again.
     const bool oneRow = sql.trimmed().startsWith(QLatin1String("execute procedure"), Qt::CaseInsensitive);
-    Rows rows;
-    while ((!oneRow || rows.isEmpty()) && query.next()) {
-        QSqlRecord row = *shape;
+    QSqlRecord row = *shape;
+    bool any = false;
+    // A selectable block runs as its rows are fetched: a cancel reaches it there.
+    const auto fetch = [&] {
+        m_running = true;
+        const bool fetched = query.next();
+        m_running = false;
+        return fetched;
+    };
+    while ((!oneRow || !any) && fetch()) {
         for (int i = 0; i < row.count(); ++i)
             row.setValue(i, query.value(i));
-        rows.append(row);
+        each(row);
+        any = true;
     }
     if (query.lastError().isValid())
         fail(query.lastError());
-    return rows;
 }
 
 int Database::execute(const QString &sql, const Params &params)

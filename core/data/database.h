@@ -93,6 +93,8 @@ public:
     // nothing else is given (else DbError, before anything runs).
     Rows select(const QString &sql, const Params &params = {});
     int execute(const QString &sql, const Params &params = {}); // rows changed
+    // A reading too long to be copied out: each row in turn, on this connection.
+    void forEachRow(const QString &sql, const Params &params, const std::function<void(const QSqlRecord &)> &each);
     // A statement that defines the database (CREATE …): it changes no rows and
     // takes no parameters; a procedure's ":NAME" in it are its own variables.
     void define(const QString &ddl);

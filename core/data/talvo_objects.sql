@@ -203,6 +203,29 @@ CREATE TABLE TALVO_TRACE_VENTE (
     CONSTRAINT PK_TALVO_TRACE_VENTE PRIMARY KEY (CLE)
 );
 
+/* The record of money events: every validation, un-validation, ticket shown
+   again, cash movement, deletion of one, and closing of the till, one row
+   each, written in the event's own transaction after the numbering turn, so
+   that the links follow one another. Rows are only ever added. EMPREINTE is
+   the SHA-256 (hex) of PRECEDENT, a line feed, and the row's own content;
+   PRECEDENT is the EMPREINTE of the row before (64 zeros for the first). */
+-- TABLE TALVO_REGISTRE
+CREATE TABLE TALVO_REGISTRE (
+    NUMERO     BIGINT NOT NULL,
+    MOMENT     TIMESTAMP NOT NULL,
+    GENRE      VARCHAR(20) NOT NULL,
+    ID_POSTE   VARCHAR(60),
+    CLE_USER   INTEGER,
+    NUM_GLOBAL INTEGER,
+    MONTANT    NUMERIC(18, 2),
+    DETAIL     VARCHAR(8000) NOT NULL,
+    PRECEDENT  VARCHAR(64) NOT NULL,
+    EMPREINTE  VARCHAR(64) NOT NULL,
+    CONSTRAINT PK_TALVO_REGISTRE PRIMARY KEY (NUMERO)
+);
+CREATE DESCENDING INDEX IX_REGISTRE_DERNIER ON TALVO_REGISTRE (NUMERO);
+CREATE INDEX IX_REGISTRE_GENRE_MOMENT ON TALVO_REGISTRE (GENRE, MOMENT);
+
 /* The lines grids select by (number, date-time, barcode); the receipt joins by key. */
 -- INDEX IX_ARTICLE_VENTE
 CREATE INDEX IX_ARTICLE_VENTE ON ARTICLE_VENT_COMPTOIR (NUM_VENT, DAT_TIME_VENT, CODE_BRRE_VENTE);

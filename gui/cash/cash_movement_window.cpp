@@ -199,7 +199,7 @@ void CashMovementWindow::cxButton3Click()
     if (!MessageBoxes::question(
             this, QMessageBox::Question, applicationTitle(), Translator1->GetText(m_texts.deletionQuestion)))
         return;
-    if (!deleteCashMovement(m_table, grid->rows().at(row).value(m_table.keyField).toInt()))
+    if (!deleteCashMovement(m_table, grid->rows().at(row).value(m_table.keyField).toInt(), m_session.userKey.toInt()))
         MessageBoxes::warning(this, applicationTitle(),
             Translator1->GetText(QStringLiteral("Ce mouvement n'existe plus dans la base : rien n'a été supprimé.")));
     readList();

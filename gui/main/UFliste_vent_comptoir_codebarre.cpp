@@ -4,6 +4,7 @@
 #include "core/base/disk_serial.h"
 #include "core/base/event_log.h"
 #include "core/checkout/checkout.h"
+#include "core/record/money_record.h"
 #include "gui/cash/UAlimontation_Caisse.h"
 #include "gui/cash/URetr_Caisse.h"
 #include "gui/cash/U_Caisse_Total.h"
@@ -177,6 +178,7 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
     // 1. The station identifier: the first physical disk's serial number.
     m_session.stationIdentifier
         = options.stationIdentifier.isEmpty() ? DiskSerialReader().stationIdentifier() : options.stationIdentifier;
+    MoneyRecord::setStation(m_session.stationIdentifier);
 
     // 2. The splash, shown alone for a while; the rest follows once it closes.
     if (options.splashMilliseconds > 0) {

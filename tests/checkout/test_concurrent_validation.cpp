@@ -1,4 +1,5 @@
 #include "core/data/database_password.h"
+#include "core/record/record_check.h"
 #include "tests/support/test_database.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ private slots:
         };
         QList<Validation> validations;
         int refused = 0;
+        int feedings = 0;
         qint64 longest = 0; // milliseconds of the slowest validation
         for (int station = 1; station <= stations; ++station) {
             QProcess *worker = workers[station - 1];
@@ -53,7 +55,9 @@ private slots:
             QVERIFY2(worker->exitCode() == 0, qPrintable(output + worker->readAllStandardError()));
             for (const QString &line : output.split('\n', Qt::SkipEmptyParts)) {
                 const QStringList parts = line.split(' ');
-                if (parts[0] == "REFUSED")
+                if (parts[0] == "FEEDING")
+                    ++feedings;
+                else if (parts[0] == "REFUSED")
                     ++refused;
                 else {
                     validations.append({ parts[1].toInt(), parts[2].split(','), station });
@@ -90,6 +94,18 @@ private slots:
         }
         QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(),
             int(validatedSales.size()));
+
+        // One chain through every station's events: no link missing, none
+        // twice, each on the one before; each validation recorded by its station.
+        const RecordCheck check = checkMoneyRecord();
+        QVERIFY2(check.intact(), qPrintable(check.report()));
+        QCOMPARE(check.events, qint64(validations.size() + feedings));
+        for (const Validation &validation : std::as_const(validations))
+            QCOMPARE(TestDatabase::scalar("select ID_POSTE from TALVO_REGISTRE where GENRE = 'VALIDATION' and "
+                                          "NUM_GLOBAL = :N",
+                         { { "N", validation.number } })
+                         .toString(),
+                QStringLiteral("POSTE-%1").arg(validation.station));
         db.close();
     }
 };

@@ -1,10 +1,14 @@
 // One checkout station validating baskets as fast as it can, for the
 // concurrency test: validation_worker DATABASE USER_KEY VALIDATIONS SEED.
 // Prints a line per validation: "OK number key,key,... milliseconds" or "REFUSED".
+// Every fifth validation is followed by a cash feeding: both are events of
+// the record of money events, which every station writes to.
 
+#include "core/cash/cash_movements.h"
 #include "core/checkout/validation.h"
 #include "core/data/database.h"
 #include "core/data/database_password.h"
+#include "core/record/money_record.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +26,7 @@ int main(int argc, char *argv[])
         db.setPassword(loadDatabasePassword());
         db.open();
         const QString userKey = args.at(2);
+        MoneyRecord::setStation(QStringLiteral("POSTE-%1").arg(userKey));
         const int validations = args.at(3).toInt();
         QRandomGenerator random(args.at(4).toUInt());
 
@@ -53,6 +58,11 @@ int main(int argc, char *argv[])
                 out << "OK " << number << ' ' << keys.join(',') << ' ' << clock.elapsed() << Qt::endl;
             } catch (const SalesNoLongerOpen &) {
                 out << "REFUSED" << Qt::endl;
+            }
+            if (i % 5 == 4) {
+                recordCashMovement(
+                    CashMovementTable::feedings(), { QDate(2026, 12, 11), 10, QString(), userKey.toInt(), 0 });
+                out << "FEEDING" << Qt::endl;
             }
         }
     } catch (const AppError &error) {

@@ -6,12 +6,14 @@
 //   talvo-db set-password [FILE]          the database user's password, read from FILE or
 //                                         standard input, kept in /etc/talvo/TALVO.key
 //   talvo-db receipt-layout FILE          writes the receipt layout the program carries, to edit
+//   talvo-db verify DATABASE              checks the record of money events; 0 only when intact
 
 #include "core/data/database.h"
 #include "core/data/database_creation.h"
 #include "core/data/database_password.h"
 #include "core/data/talvo_objects.h"
 #include "core/receipt/receipt.h"
+#include "core/record/record_check.h"
 #include "tools/talvo-db/bulk_seed.h"
 #include "tools/talvo-db/demo_seed.h"
 
@@ -33,6 +35,7 @@ const char *const help = "usage: talvo-db create DATABASE           the schema, 
                          "       talvo-db set-password [FILE]       the database password, read from FILE or\n"
                          "                                          standard input (first line)\n"
                          "       talvo-db receipt-layout FILE       the default receipt layout, to edit\n"
+                         "       talvo-db verify DATABASE           checks the record of money events\n"
                          "DATABASE: a local path, or host:path on a Firebird server.\n";
 
 int usage()
@@ -96,6 +99,12 @@ int run(const QStringList &args)
         for (const QString &object : added)
             out << "added " << object << "\n";
         return 0;
+    }
+    if (args.size() == 2 && args[0] == QLatin1String("verify")) {
+        openDatabase(args[1]);
+        const RecordCheck check = checkMoneyRecord();
+        out << check.report() << "\n";
+        return check.intact() ? 0 : 1;
     }
     if (args.size() == 2 && args[0] == QLatin1String("create")) {
         createDatabaseFromSchema(args[1], databasePasswordFor(args[1]));

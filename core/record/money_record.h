@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/data/database.h"
+
+#include <QDateTime>
+#include <functional>
+#include <optional>
+
+// One money event as the record keeps it.
+struct MoneyEvent
+{
+    QString kind; // see MoneyRecord's kinds
+    QVariant userKey; // who did it
+    QVariant ticket; // the global ticket number it is about, if any
+    QVariant amount; // its amount, if any
+    QString detail; // what else it is made of, as "name=value;..."
+};
+
+// The record of money events: a chain of rows, each with the SHA-256 of the
+// row before and of its own content, so that a row changed, removed or moved
+// afterwards shows (see checkMoneyRecord).
+namespace MoneyRecord {
+
+inline const QString validation = QStringLiteral("VALIDATION");
+inline const QString unvalidation = QStringLiteral("DEVALIDATION");
+inline const QString ticketShown = QStringLiteral("TICKET");
+inline const QString feeding = QStringLiteral("ALIMENTATION");
+inline const QString withdrawal = QStringLiteral("RETRAIT");
+inline const QString movementDeleted = QStringLiteral("SUPPRESSION");
+inline const QString closing = QStringLiteral("CLOTURE");
+
+// The station every event of this program is recorded for (set once at start).
+void setStation(const QString &station);
+QString station();
+
+// Takes the turn (the numbering row), in the transaction under way.
+void takeTurn(Database &db);
+
+// Appends the event after the link read (NUMERO and EMPREINTE; null on an empty
+// record), in the transaction under way, which has taken the turn.
+void appendAfter(Database &db, const QSqlRecord &lastLink, const MoneyEvent &event);
+
+// Runs the work and records the event it returns (none when it changed
+// nothing), in one transaction that takes the turn first; starts again when
+// another station had it (update conflict). Throws what the work throws,
+// DbError, or AppError once the attempts are used up.
+void record(const std::function<std::optional<MoneyEvent>()> &work);
+
+// What a link's hash covers, and the hash: the same for writing and checking.
+QString content(qint64 number, const QDateTime &moment, const QString &kind, const QString &station,
+    const QVariant &userKey, const QVariant &ticket, const QVariant &amount, const QString &detail);
+QByteArray linkHash(const QByteArray &previous, const QString &content);
+inline const QByteArray firstPrevious(64, '0');
+
+// Amounts as the record writes them, in its details too.
+QString amountText(double amount);
+
+} // namespace MoneyRecord
