@@ -5,8 +5,9 @@
 # server, with our indexes (and without them, at the smallest size); then the sales list's readings,
 # with our indexes; then the cash journal and the collections (cash movements
 # are added to the seeded database, two a day over a year, when it has none);
-# then 1 to 16 stations validating at once through the server; then scan to
-# screen and F5 to receipt through the real main window. Prints five tables. As root; the
+# then the check of the record of money events; then 1 to 16 stations
+# validating at once through the server; then scan to
+# screen and F5 to receipt through the real main window. Prints six tables. As root; the
 # server must be running with the password of /etc/talvo/TALVO.key (scripts/test.sh does both).
 #   bench/run.sh [SIZES...]     default: 10000 1000000
 set -euo pipefail
@@ -78,6 +79,24 @@ for size in "${sizes[@]}"; do
         build/bin/cash-journal-bench "$name" "$size sales, $mode"
     done
 done
+
+echo
+# The check of the record of money events over a year of a busy shop: a
+# database of 150 000 sales, a validation event written for each ticket.
+echo "| database | events | verify median (s) | slowest (s) | chain |"
+echo "|---|---|---|---|---|"
+year=$data/seeded-150000-$schema_id.fdb
+if [ ! -f "$year" ]; then
+    build/bin/talvo-db create "$year" >/dev/null
+    build/bin/talvo-db seed "$year" --sales 150000 >&2
+    chown firebird:firebird "$year"
+fi
+copy=$data/record-150000.fdb
+cp "$year" "$copy"
+chown firebird:firebird "$copy"
+build/bin/record-bench "$copy" "150000 sales, embedded"
+build/bin/record-bench "localhost:$copy" "150000 sales, server"
+rm -f "$copy"
 
 echo
 # Many stations on the local server, on a copy of the largest database (its

@@ -35,14 +35,15 @@ int station(const QStringList &args)
     const qint64 seconds = args[3].toLongLong();
     const int paceMs = args[4].toInt();
     QList<BasketRow> share;
-    for (const QSqlRecord &sale :
-        db.select("select N_VENT, DATE_VENTE, MONTANT from VENT_COMTPOI_CODEBARRE where VALIDE is null and "
-                  "mod(CLE_AUTO_VENT, :C) = :I order by CLE_AUTO_VENT",
-            { { "C", count }, { "I", index } })) {
+    for (const QSqlRecord &sale : db.select(
+             "select N_VENT, DATE_VENTE, MONTANT, CLE_AUTO_VENT from VENT_COMTPOI_CODEBARRE where VALIDE is null and "
+             "mod(CLE_AUTO_VENT, :C) = :I order by CLE_AUTO_VENT",
+             { { "C", count }, { "I", index } })) {
         BasketRow row;
         row.N_vent = sale.value(0).toInt();
         row.Date_Vente = sale.value(1).toDateTime();
         row.Montant = sale.value(2).toDouble();
+        row.saleKey = sale.value(3).toInt();
         share.append(row);
     }
     QElapsedTimer run;

@@ -30,6 +30,7 @@ int Basket::add(const QSqlRecord &sale, const QString &codeBarre)
     row.Montant = sale.value(QStringLiteral("MONTANT")).toDouble();
     row.Date_Vente = sale.value(QStringLiteral("DATE_VENTE")).toDateTime();
     row.code_barre = codeBarre.left(20);
+    row.saleKey = sale.value(QStringLiteral("CLE_AUTO_VENT")).toInt();
     m_rows.append(row);
     return int(m_rows.size()) - 1;
 }

@@ -15,6 +15,7 @@ struct BasketRow
     double Montant = 0;
     QDateTime Date_Vente;
     QString code_barre; // as scanned, or the sale's own barcode
+    int saleKey = 0; // CLE_AUTO_VENT, when known
 };
 
 // The basket (Liste_Vente): the counter sales of one customer, in the order they

@@ -32,26 +32,12 @@ inline const QString MAX_V = QStringLiteral("Select MAX(NUM_GLOBAL)as nbr\nFrom 
 // core/data/talvo_objects.sql): the turn for the number, the still-open check of
 // every sale, the new number and the updates below. VENTES lists the basket's
 // sales, each as "N_VENT@DATE_VENTE;".
-// The validation procedure, then, in the same exchange, the last link of the
-// record of money events and the ticket's sales as validated (each
-// "CLE_AUTO_VENT:MONTANT", separated by commas), for the validation's own link.
-// Inputs are markers, in the procedure's order; the block's variables are
-// written :"NAME", which Qt does not take for parameters.
-inline const QString validation = QStringLiteral(R"(
-EXECUTE BLOCK (VENTES VARCHAR(8000) = ?, REMIS NUMERIC(18, 2) = ?, VERSMENT NUMERIC(18, 2) = ?,
-               CLE_USER_VALIDE INTEGER = ?)
-RETURNS (NUM INTEGER, OUVERTES INTEGER, CHANGEES INTEGER, FERMEES VARCHAR(8000), NUMERO BIGINT,
-         EMPREINTE VARCHAR(64), VALIDEES VARCHAR(8000))
-AS
-BEGIN
-  EXECUTE PROCEDURE TALVO_VALIDER_PANIER(:"VENTES", :"REMIS", :"VERSMENT", :"CLE_USER_VALIDE")
-    RETURNING_VALUES :"NUM", :"OUVERTES", :"CHANGEES", :"FERMEES";
-  SELECT FIRST 1 NUMERO, EMPREINTE FROM TALVO_REGISTRE ORDER BY NUMERO DESC INTO :"NUMERO", :"EMPREINTE";
-  IF ("NUM" > 0 AND "FERMEES" = '') THEN
-    SELECT LIST(CLE_AUTO_VENT || ':' || COALESCE(CAST(MONTANT AS VARCHAR(30)), ''), ',')
-      FROM VENT_COMTPOI_CODEBARRE WHERE NUM_GLOBAL = :"NUM" AND VALIDE || '' = 'True' INTO :"VALIDEES";
-  SUSPEND;
-END)");
+// A basket's validation and its link in the record of money events, in one
+// exchange (see TALVO_VALIDER_INSCRIRE). Its inputs in the procedure's order.
+inline const QString validation = QStringLiteral(
+    "select NUM, OUVERTES, CHANGEES, FERMEES, NUMERO, EMPREINTE, VALIDEES, INSCRIT\n"
+    "from TALVO_VALIDER_INSCRIRE(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE, :P_NUMERO, :P_PRECEDENT, :P_NUM,\n"
+    "  :P_VALIDEES, :P_MOMENT, :P_ID_POSTE, :P_MONTANT, :P_DETAIL, :P_EMPREINTE)");
 
 // A busy station's place in the queue for the turn (rolled back once its
 // validation is over, see core/data/talvo_objects.sql).

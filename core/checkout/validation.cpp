@@ -28,7 +28,36 @@ bool &reachedProcedure()
     return reached;
 }
 
-int validateOnce(const QString &sales, double discount, double paid, const QString &userKey)
+// The last ticket number this thread drew: the next is foreseen after it.
+int &lastTicketDrawn()
+{
+    thread_local int last = 0;
+    return last;
+}
+
+// The basket's sales as the validation's link will list them, by key; empty
+// when a key is not known.
+QString validatedSalesOf(QList<BasketRow> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const BasketRow &a, const BasketRow &b) { return a.saleKey < b.saleKey; });
+    QStringList sales;
+    for (const BasketRow &row : rows) {
+        if (row.saleKey <= 0)
+            return QString();
+        sales.append(QStringLiteral("%1:%2").arg(row.saleKey).arg(MoneyRecord::amountText(row.Montant)));
+    }
+    return sales.join(QLatin1Char(','));
+}
+
+MoneyEvent validationEvent(const QVariant &userKey, int ticket, double discount, double paid, const QString &sales)
+{
+    return { MoneyRecord::validation, userKey, ticket, MoneyRecord::amountText(paid).toDouble(),
+        QStringLiteral("remise=%1;net=%2;ventes=%3")
+            .arg(MoneyRecord::amountText(discount), MoneyRecord::amountText(paid), sales) };
+}
+
+int validateOnce(
+    const QList<BasketRow> &rows, const QString &sales, double discount, double paid, const QString &userKey)
 {
     reachedProcedure() = false;
     bool isKey = false;
@@ -37,9 +66,22 @@ int validateOnce(const QString &sales, double discount, double paid, const QStri
     int number = 0;
     db.inTransaction([&] {
         reachedProcedure() = true;
+        const QVariant user = isKey ? QVariant(key) : QVariant();
+        const int foreseenTicket = lastTicketDrawn() + 1;
+        const QString foreseenSales = validatedSalesOf(rows);
+        const MoneyEvent foreseen = validationEvent(user, foreseenTicket, discount, paid, foreseenSales);
+        const std::optional<MoneyRecord::PredictedLink> link
+            = lastTicketDrawn() > 0 && !foreseenSales.isEmpty() ? MoneyRecord::predictLink(foreseen) : std::nullopt;
         const QSqlRecord outcome
             = db.select(CheckoutSql::validation,
-                    { { "", sales }, { "", discount }, { "", paid }, { "", isKey ? QVariant(key) : QVariant() } })
+                    { { "VENTES", sales }, { "REMIS", discount }, { "VERSMENT", paid }, { "CLE_USER_VALIDE", user },
+                        { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
+                        { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
+                        { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
+                        { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
+                        { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount },
+                        { "P_DETAIL", foreseen.detail },
+                        { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
                   .first();
         number = outcome.value(QStringLiteral("NUM")).toInt();
         if (number < 0)
@@ -61,11 +103,13 @@ int validateOnce(const QString &sales, double discount, double paid, const QStri
                                           "enregistré.")
                                .arg(changed)
                                .arg(open));
-        MoneyRecord::appendAfter(db, outcome,
-            { MoneyRecord::validation, isKey ? QVariant(key) : QVariant(), number, paid,
-                QStringLiteral("remise=%1;net=%2;ventes=%3")
-                    .arg(MoneyRecord::amountText(discount), MoneyRecord::amountText(paid),
-                        outcome.value(QStringLiteral("VALIDEES")).toString()) });
+        // The validation's link: written by the block when foreseen, else here.
+        if (outcome.value(QStringLiteral("INSCRIT")).toInt() == 1)
+            MoneyRecord::noteLink(link->number, link->hash);
+        else
+            MoneyRecord::appendAfter(db, outcome,
+                validationEvent(user, number, discount, paid, outcome.value(QStringLiteral("VALIDEES")).toString()));
+        lastTicketDrawn() = number;
     });
     return number;
 }
@@ -141,7 +185,7 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
     for (;;) {
         try {
             if (!queueing())
-                return validateOnce(sales, discount, paid, userKey);
+                return validateOnce(rows, sales, discount, paid, userKey);
             int number = 0;
             QElapsedTimer inQueue;
             inQueue.start();
@@ -152,7 +196,7 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
                     lastConflict().start();
                 for (;;) {
                     try {
-                        number = validateOnce(sales, discount, paid, userKey);
+                        number = validateOnce(rows, sales, discount, paid, userKey);
                         return;
                     } catch (const DbError &error) {
                         if (!error.isUpdateConflict())

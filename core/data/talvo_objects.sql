@@ -208,7 +208,9 @@ CREATE TABLE TALVO_TRACE_VENTE (
    each, written in the event's own transaction after the numbering turn, so
    that the links follow one another. Rows are only ever added. EMPREINTE is
    the SHA-256 (hex) of PRECEDENT, a line feed, and the row's own content;
-   PRECEDENT is the EMPREINTE of the row before (64 zeros for the first). */
+   PRECEDENT is the EMPREINTE of the row before (64 zeros for the first).
+   One index only, the key, descending for the last link: each page an event
+   changes is one more written at every commit. */
 -- TABLE TALVO_REGISTRE
 CREATE TABLE TALVO_REGISTRE (
     NUMERO     BIGINT NOT NULL,
@@ -219,12 +221,70 @@ CREATE TABLE TALVO_REGISTRE (
     NUM_GLOBAL INTEGER,
     MONTANT    NUMERIC(18, 2),
     DETAIL     VARCHAR(8000) NOT NULL,
-    PRECEDENT  VARCHAR(64) NOT NULL,
-    EMPREINTE  VARCHAR(64) NOT NULL,
-    CONSTRAINT PK_TALVO_REGISTRE PRIMARY KEY (NUMERO)
+    PRECEDENT  VARCHAR(64) CHARACTER SET ASCII NOT NULL,
+    EMPREINTE  VARCHAR(64) CHARACTER SET ASCII NOT NULL,
+    CONSTRAINT PK_TALVO_REGISTRE PRIMARY KEY (NUMERO) USING DESCENDING INDEX PK_TALVO_REGISTRE
 );
-CREATE DESCENDING INDEX IX_REGISTRE_DERNIER ON TALVO_REGISTRE (NUMERO);
-CREATE INDEX IX_REGISTRE_GENRE_MOMENT ON TALVO_REGISTRE (GENRE, MOMENT);
+
+/* A basket's validation with its link in the record: TALVO_VALIDER_PANIER,
+   then the record's last link (NUMERO, EMPREINTE) and the ticket's sales as
+   validated (VALIDEES: each "CLE_AUTO_VENT:MONTANT", separated by
+   commas). When they are what the station foresaw (the P_ inputs: the link it
+   would make after its last one, with its hash, the ticket number after its
+   last one, the basket's sales), the validation's link is written here too
+   (INSCRIT 1): one exchange with the server. Otherwise (INSCRIT 0) the
+   station writes it from what is returned, in the same transaction. */
+-- PROCEDURE TALVO_VALIDER_INSCRIRE
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_VALIDER_INSCRIRE (
+    VENTES          VARCHAR(8000),
+    REMIS           NUMERIC(18, 2),
+    VERSMENT        NUMERIC(18, 2),
+    CLE_USER_VALIDE INTEGER,
+    P_NUMERO        BIGINT,
+    P_PRECEDENT     VARCHAR(64) CHARACTER SET ASCII,
+    P_NUM           INTEGER,
+    P_VALIDEES      VARCHAR(8000) CHARACTER SET ASCII,
+    P_MOMENT        TIMESTAMP,
+    P_ID_POSTE      VARCHAR(60),
+    P_MONTANT       NUMERIC(18, 2),
+    P_DETAIL        VARCHAR(8000) CHARACTER SET ASCII,
+    P_EMPREINTE     VARCHAR(64) CHARACTER SET ASCII)
+RETURNS (
+    NUM       INTEGER,
+    OUVERTES  INTEGER,
+    CHANGEES  INTEGER,
+    FERMEES   VARCHAR(8000),
+    NUMERO    BIGINT,
+    EMPREINTE VARCHAR(64) CHARACTER SET ASCII,
+    VALIDEES  VARCHAR(8000) CHARACTER SET ASCII,
+    INSCRIT   INTEGER)
+AS
+BEGIN
+  INSCRIT = 0;
+  EXECUTE PROCEDURE TALVO_VALIDER_PANIER(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE)
+    RETURNING_VALUES :NUM, :OUVERTES, :CHANGEES, :FERMEES;
+  SELECT FIRST 1 NUMERO, EMPREINTE FROM TALVO_REGISTRE ORDER BY NUMERO DESC INTO :NUMERO, :EMPREINTE;
+  IF (NUM > 0 AND FERMEES = '') THEN
+  BEGIN
+    /* In the order of the index, which is that of the rows: by key, for
+       sales written in that order; in another, the link is written by the
+       station. */
+    SELECT LIST(CLE_AUTO_VENT || ':' || COALESCE(CAST(MONTANT AS VARCHAR(30)), ''), ',')
+      FROM VENT_COMTPOI_CODEBARRE WHERE NUM_GLOBAL = :NUM AND VALIDE || '' = 'True' INTO :VALIDEES;
+    IF (NUM = P_NUM AND VALIDEES = P_VALIDEES AND NUMERO = P_NUMERO - 1 AND EMPREINTE = P_PRECEDENT
+        AND OUVERTES = CHANGEES) THEN
+    BEGIN
+      INSERT INTO TALVO_REGISTRE (NUMERO, MOMENT, GENRE, ID_POSTE, CLE_USER, NUM_GLOBAL, MONTANT, DETAIL,
+        PRECEDENT, EMPREINTE)
+      VALUES (:P_NUMERO, :P_MOMENT, 'VALIDATION', :P_ID_POSTE, :CLE_USER_VALIDE, :NUM, :P_MONTANT, :P_DETAIL,
+        :P_PRECEDENT, :P_EMPREINTE);
+      INSCRIT = 1;
+    END
+  END
+  SUSPEND;
+END^
+SET TERM ; ^
 
 /* The lines grids select by (number, date-time, barcode); the receipt joins by key. */
 -- INDEX IX_ARTICLE_VENTE

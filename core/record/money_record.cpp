@@ -15,6 +15,13 @@ QString &thisStation()
     return station;
 }
 
+// This thread's last link: number and hash.
+std::optional<std::pair<qint64, QByteArray>> &lastLinkWritten()
+{
+    thread_local std::optional<std::pair<qint64, QByteArray>> last;
+    return last;
+}
+
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -74,6 +81,26 @@ void appendAfter(Database &db, const QSqlRecord &lastLink, const MoneyEvent &eve
             { "CLE_USER", event.userKey }, { "NUM_GLOBAL", event.ticket }, { "MONTANT", amount },
             { "DETAIL", event.detail }, { "PRECEDENT", QString::fromLatin1(previous) },
             { "EMPREINTE", QString::fromLatin1(hash) } });
+    noteLink(number, hash);
+}
+
+void noteLink(qint64 number, const QByteArray &hash)
+{
+    lastLinkWritten() = std::make_pair(number, hash);
+}
+
+std::optional<PredictedLink> predictLink(const MoneyEvent &event)
+{
+    if (!lastLinkWritten())
+        return std::nullopt;
+    PredictedLink link;
+    link.number = lastLinkWritten()->first + 1;
+    link.previous = lastLinkWritten()->second;
+    link.moment = QDateTime::currentDateTime();
+    link.hash = linkHash(link.previous,
+        content(
+            link.number, link.moment, event.kind, station(), event.userKey, event.ticket, event.amount, event.detail));
+    return link;
 }
 
 void record(const std::function<std::optional<MoneyEvent>()> &work)

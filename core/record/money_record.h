@@ -40,6 +40,21 @@ void takeTurn(Database &db);
 // record), in the transaction under way, which has taken the turn.
 void appendAfter(Database &db, const QSqlRecord &lastLink, const MoneyEvent &event);
 
+// The link the event would make if nobody has written to the record since
+// this thread last did (a guess, to be checked where it is written): its
+// number, the hash it follows, its moment and its own hash. Empty before this
+// thread's first link.
+struct PredictedLink
+{
+    qint64 number = 0;
+    QByteArray previous;
+    QDateTime moment;
+    QByteArray hash;
+};
+std::optional<PredictedLink> predictLink(const MoneyEvent &event);
+// This thread's last link, when written elsewhere than by appendAfter.
+void noteLink(qint64 number, const QByteArray &hash);
+
 // Runs the work and records the event it returns (none when it changed
 // nothing), in one transaction that takes the turn first; starts again when
 // another station had it (update conflict). Throws what the work throws,

@@ -21,6 +21,7 @@ BasketRow openSale(int key, double amount)
     row.N_vent = key;
     row.Montant = amount;
     row.Date_Vente = when;
+    row.saleKey = key; // the checkout's basket knows it: the validation's link is foreseen
     return row;
 }
 
@@ -59,8 +60,12 @@ private slots:
         QCOMPARE(kinds,
             (QStringList {
                 "VALIDATION", "VALIDATION", "DEVALIDATION", "TICKET", "ALIMENTATION", "RETRAIT", "SUPPRESSION" }));
+        // The first validation's link written after the block, the second's
+        // foreseen and written by it: the same form.
         QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE where NUMERO = 1").toString(),
             "remise=10.00;net=90.00;ventes=1:40.00,2:60.00");
+        QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE where NUMERO = 2").toString(),
+            "remise=0.00;net=25.50;ventes=3:25.50");
         const RecordCheck check = checkMoneyRecord();
         QVERIFY2(check.intact(), qPrintable(check.report()));
         QVERIFY2(check.report().startsWith("chaîne intacte : 7 événements du "), qPrintable(check.report()));
