@@ -15,6 +15,8 @@ if [ ! -f demo/talvo.fdb ]; then
     build/bin/talvo-db create "$root/demo/talvo.fdb"
     build/bin/talvo-db seed "$root/demo/talvo.fdb"
 fi
+# A demo database of an earlier TALVO gets what this one adds.
+build/bin/talvo-db upgrade "$root/demo/talvo.fdb" >/dev/null
 [ -f demo/Etat/Ticket_FR.fr3 ] || build/bin/talvo-db receipt-layout demo/Etat/Ticket_FR.fr3
 # Line 2: the working folder shown in the status bar; line 4: the database.
 printf 'TALVO\r\nDémo — caisse 1\r\n\r\n%s\r\n' "$root/demo/talvo.fdb" > demo/Ch.txt
