@@ -46,6 +46,7 @@ CashJournal readCashJournal(const QDate &from, const QDate &to)
     // Tickets without a discount make a discount of 0, not an empty one.
     journal.discounts = sumOver(money.hasValidated() ? 1 : 0, money.discounts());
     journal.afterDiscount = fromCents(money.paid());
+    journal.ticketsAfterPeriod = money.ticketsAfterPeriod();
     journal.feedings = movementSum(CashSql::alim_caisse, "TOT_ALIM_CAISE", from, to);
     journal.withdrawals = movementSum(CashSql::retrait_caisse, "TOT_RETR_CAISE", from, to);
     return journal;

@@ -22,6 +22,8 @@ struct CashJournal
     // What the period's tickets brought: their validated sales' amounts less
     // their discounts. The same sum as the collections' payments.
     double afterDiscount = 0;
+    // The tickets with sales in the period whose day is after it.
+    int ticketsAfterPeriod = 0;
 
     // The money that should be in the drawer: what the tickets brought, plus
     // the feedings, less the withdrawals.

@@ -134,8 +134,10 @@ PeriodMoney PeriodMoney::read(const QDate &from, const QDate &to, CashSql::Sales
                 continue;
             if (const auto counted = discounted.constFind(ticket); counted != discounted.cend())
                 money.cashier(counted->userKey, false).discounts -= counted->amount;
-            if (day > to)
+            if (day > to) {
+                ++money.m_ticketsAfterPeriod;
                 continue;
+            }
             CashierMoney &line = money.cashier(userKey, false);
             line.ticketsAmount += amount;
             line.discounts += discount.value_or(0);

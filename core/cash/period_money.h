@@ -52,6 +52,8 @@ public:
     Cents refusedAmount() const;
     Cents discounts() const;
     Cents paid() const; // the tickets' amounts less their discounts
+    // The tickets with sales in the period whose day is after it.
+    int ticketsAfterPeriod() const { return m_ticketsAfterPeriod; }
 
 private:
     template<typename Figure> auto sum(Figure figure) const;
@@ -60,6 +62,7 @@ private:
     QList<CashierMoney> m_cashiers;
     bool m_hasValidated = false;
     bool m_byCashier = true;
+    int m_ticketsAfterPeriod = 0;
 };
 
 Cents toCents(const QVariant &amount);

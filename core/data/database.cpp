@@ -226,6 +226,11 @@ void Database::fail(const QSqlError &error)
 
 void Database::inTransaction(const std::function<void()> &work)
 {
+    // Within a transaction already: the work is part of it.
+    if (m_inTransaction) {
+        work();
+        return;
+    }
     QSqlDatabase db = openedConnection();
     if (!db.transaction())
         fail(db.lastError());

@@ -80,7 +80,8 @@ public:
     bool isOpen() const;
 
     // Runs the work in one transaction: every statement it runs commits together
-    // at its end, or none does if it throws (the error goes on).
+    // at its end, or none does if it throws (the error goes on). Within a
+    // transaction already, the work is part of that one.
     void inTransaction(const std::function<void()> &work);
 
     // Runs the statement in a transaction kept open while the work runs (on

@@ -286,6 +286,36 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* The closings of the till (Z), numbered from 1: the days they cover, their
+   figures as they stood when recorded, the drawer as counted (COMPTAGE: each
+   "denomination=count", separated by ";"), and what was un-validated and
+   shown again since the closing before (from the record of money events).
+   A closing is itself an event of the record. */
+-- TABLE TALVO_CLOTURE
+CREATE TABLE TALVO_CLOTURE (
+    NUMERO               INTEGER NOT NULL,
+    MOMENT               TIMESTAMP NOT NULL,
+    ID_POSTE             VARCHAR(60),
+    CLE_USER             INTEGER,
+    DU                   DATE NOT NULL,
+    AU                   DATE NOT NULL,
+    TICKETS              INTEGER NOT NULL,
+    VENTES               NUMERIC(18, 2) NOT NULL,
+    REMISES              NUMERIC(18, 2) NOT NULL,
+    NET                  NUMERIC(18, 2) NOT NULL,
+    ALIMENTATIONS        NUMERIC(18, 2) NOT NULL,
+    RETRAITS             NUMERIC(18, 2) NOT NULL,
+    ATTENDU              NUMERIC(18, 2) NOT NULL,
+    COMPTE               NUMERIC(18, 2) NOT NULL,
+    ECART                NUMERIC(18, 2) NOT NULL,
+    COMPTAGE             VARCHAR(2000),
+    OBSERVATION          VARCHAR(200),
+    DEVALIDATIONS        INTEGER NOT NULL,
+    MONTANT_DEVALIDE     NUMERIC(18, 2) NOT NULL,
+    REIMPRESSIONS        INTEGER NOT NULL,
+    CONSTRAINT PK_TALVO_CLOTURE PRIMARY KEY (NUMERO) USING DESCENDING INDEX PK_TALVO_CLOTURE
+);
+
 /* The lines grids select by (number, date-time, barcode); the receipt joins by key. */
 -- INDEX IX_ARTICLE_VENTE
 CREATE INDEX IX_ARTICLE_VENTE ON ARTICLE_VENT_COMPTOIR (NUM_VENT, DAT_TIME_VENT, CODE_BRRE_VENTE);

@@ -1,4 +1,5 @@
 #include "core/cash/cash_sql.h"
+#include "core/cash/till_closing_sql.h"
 #include "core/checkout/checkout_sql.h"
 #include "core/checkout/sales_list_sql.h"
 #include "core/data/talvo_objects.h"
@@ -70,6 +71,8 @@ private slots:
         QTest::newRow("tickets across a long range")
             << CashSql::ticketsAcrossManyNumbers << "INDEX (IX_VENTE_NUM_GLOBAL, IX_VENTE_JOUR, IX_VENTE_JOUR)";
         QTest::newRow("a ticket's sales") << CashSql::ticketSales << "IX_VENTE_NUM_GLOBAL";
+        QTest::newRow("last closing") << TillClosingSql::lastClosing << "ORDER PK_TALVO_CLOTURE";
+        QTest::newRow("closing: tickets") << TillClosingSql::ticketsWithSalesIn << "IX_VENTE_JOUR";
         QTest::newRow("journal: feedings") << CashSql::alim_caisse << "IX_ALIMONTATION_JOUR";
         QTest::newRow("journal: withdrawals") << CashSql::retrait_caisse << "IX_RETRIAE_JOUR";
         QTest::newRow("feedings listed for a period") << CashSql::stat_alimontationPeriod << "IX_ALIMONTATION_DATE";
