@@ -50,6 +50,7 @@ TillClosing fromRow(const QSqlRecord &row)
     closing.moment = row.value(QStringLiteral("MOMENT")).toDateTime();
     closing.station = row.value(QStringLiteral("ID_POSTE")).toString();
     closing.userKey = row.value(QStringLiteral("CLE_USER"));
+    closing.userName = row.value(QStringLiteral("NAME")).toString(); // when the reading gives it
     closing.from = row.value(QStringLiteral("DU")).toDate();
     closing.to = row.value(QStringLiteral("AU")).toDate();
     closing.tickets = row.value(QStringLiteral("TICKETS")).toInt();

@@ -6,7 +6,9 @@
 namespace TillClosingSql {
 
 inline const QString lastClosing = QStringLiteral("select first 1 * from TALVO_CLOTURE order by NUMERO desc");
-inline const QString closingByNumber = QStringLiteral("select * from TALVO_CLOTURE where NUMERO = :NUMERO");
+inline const QString closingByNumber = QStringLiteral(
+    "select C.*, (select NAME from UTILISA U where U.CLE_USER = C.CLE_USER) as NAME from TALVO_CLOTURE C\n"
+    "where C.NUMERO = :NUMERO");
 inline const QString everyClosing = QStringLiteral(
     "select NUMERO, MOMENT, ID_POSTE, (select NAME from UTILISA where UTILISA.CLE_USER = TALVO_CLOTURE.CLE_USER) as "
     "NAME, DU, AU, ATTENDU, COMPTE, ECART from TALVO_CLOTURE order by NUMERO desc");

@@ -12,28 +12,12 @@ namespace {
 ReportObject text(double left, double top, double width, double height, const QString &content, double size = 8,
     Qt::Alignment align = Qt::AlignRight, bool bold = false)
 {
-    ReportObject object;
-    object.left = left;
-    object.top = top;
-    object.width = width;
-    object.height = height;
-    object.text = content;
-    object.fontSize = size;
-    object.align = align;
-    object.bold = bold;
-    // Right to left: the Arabic texts (and the designation, below); numbers and
-    // dates read left to right.
-    object.rightToLeft = content.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")));
-    return object;
+    return reportText(left, top, width, height, content, size, align, bold);
 }
 
 ReportObject rule(double top)
 {
-    ReportObject object;
-    object.kind = ReportObject::Line;
-    object.top = top;
-    object.width = 74;
-    return object;
+    return reportRule(top);
 }
 
 ReportLayout receiptLayout(const QString &title, const QString &groupCondition, bool salesList)

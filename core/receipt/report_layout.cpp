@@ -2,6 +2,7 @@
 
 #include "core/base/app_error.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -237,4 +238,29 @@ QByteArray ReportLayout::toXml() const
     writer.writeEndElement();
     writer.writeEndDocument();
     return xml;
+}
+
+ReportObject reportText(double left, double top, double width, double height, const QString &content, double size,
+    Qt::Alignment align, bool bold)
+{
+    ReportObject object;
+    object.left = left;
+    object.top = top;
+    object.width = width;
+    object.height = height;
+    object.text = content;
+    object.fontSize = size;
+    object.align = align;
+    object.bold = bold;
+    object.rightToLeft = content.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")));
+    return object;
+}
+
+ReportObject reportRule(double top)
+{
+    ReportObject object;
+    object.kind = ReportObject::Line;
+    object.top = top;
+    object.width = 74;
+    return object;
 }

@@ -53,3 +53,10 @@ struct ReportLayout
     static ReportLayout fromXml(const QByteArray &xml);
     QByteArray toXml() const;
 };
+
+// A text object placed in millimetres; right to left when it holds Arabic
+// (numbers and dates read left to right).
+ReportObject reportText(double left, double top, double width, double height, const QString &content, double size = 8,
+    Qt::Alignment align = Qt::AlignRight, bool bold = false);
+// A rule across an 80 mm page, at `top` within its band.
+ReportObject reportRule(double top);

@@ -8,6 +8,7 @@
 #include "gui/cash/UAlimontation_Caisse.h"
 #include "gui/cash/URetr_Caisse.h"
 #include "gui/cash/U_Caisse_Total.h"
+#include "gui/cash/till_closing_window.h"
 #include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "gui/main/SplashScreen.h"
 #include "gui/main/local_address.h"
@@ -43,7 +44,7 @@ QStringList translatedProperties()
         { "cxButton1", "cxButton2", "cxButton4", "Label111", "Label2", "Label25", "Label4", "cxGridDBTableView3Column1",
             "cxGridDBTableView3DAT_VENT", "cxGridDBTableView3MONTANT_VERSMENT", "cxGridDBTableView3MONT_BON",
             "cxGridDBTableView3NUM_VENT", "cxGridDBTableView5Column1", "cxGridDBTableView5Column2",
-            "cxGridDBTableView5DESIGNATION", "cxGridDBTableView5PRIX", "cxGridDBTableView5QTT" })
+            "cxGridDBTableView5DESIGNATION", "cxGridDBTableView5PRIX", "cxGridDBTableView5QTT", "cxButtonCloture" })
         paths.append(QString::fromLatin1(name) + QStringLiteral(".Caption"));
     paths << QStringLiteral("cxGridDBTableView3.FilterRow.InfoText")
           << QStringLiteral("cxGridDBTableView5.FilterRow.InfoText") << QStringLiteral("dxStatusBar1Panel1.Text")
@@ -97,6 +98,8 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
         ui->cxButton10, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton10Click));
     connect(
         ui->cxButton11, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton11Click));
+    connect(ui->cxButtonCloture, &QPushButton::clicked, this,
+        guard(this, &TFliste_vent_comptoir_codebarre::cxButtonClotureClick));
     connect(ui->cxComboBox4, &QComboBox::activated, this,
         guard(this, &TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp));
     // Ticking a box takes effect at once; only "Ok" stores the options.
@@ -166,6 +169,8 @@ void TFliste_vent_comptoir_codebarre::showSession()
     ui->cxCheckBox1->setChecked(m_session.options.discountWindow);
     ui->cxCheckBox3->setChecked(m_session.options.printAfterValidation);
     ui->cxCheckBox2->setChecked(m_session.options.printPreview);
+    // The drawer is the cashier's: whoever is logged in closes it.
+    ui->cxButtonCloture->setEnabled(m_session.isLoggedIn());
     // Enabled for the administrator; nothing disables them again during the run.
     if (m_session.isAdministrator()) {
         for (QWidget *button : { ui->cxButton6, ui->cxButton9, ui->cxButton10, ui->cxButton11, ui->cxButton12 })
@@ -356,6 +361,13 @@ void TFliste_vent_comptoir_codebarre::cxButton11Click()
 {
     TRetr_Caisse window(m_session, this);
     window.exec();
+}
+
+void TFliste_vent_comptoir_codebarre::cxButtonClotureClick()
+{
+    TF_Cloture_Caisse window(m_session, this);
+    if (window.prepare())
+        window.exec();
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton4Click()

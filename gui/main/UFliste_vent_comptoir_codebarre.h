@@ -57,6 +57,7 @@ public:
     void cxButton9Click(); // "Statistique "
     void cxButton10Click(); // "Alimentation de Caisse"
     void cxButton11Click(); // " Retrait Caisse"
+    void cxButtonClotureClick(); // "Clôture de caisse"
     void cxButton4Click();
     void cxButton5Click();
     void cxButton7Click();

@@ -1,9 +1,12 @@
+#include "core/cash/closing_ticket.h"
 #include "core/checkout/validation.h"
 #include "core/data/session.h"
 #include "gui/cash/UAlimontation_Caisse.h"
 #include "gui/cash/URetr_Caisse.h"
 #include "gui/cash/U_Caisse_Total.h"
 #include "gui/cash/U_Caisse_Total_Caisse.h"
+#include "gui/cash/till_closing_window.h"
+#include "gui/report/report_output.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/date_box.h"
 #include "gui/widgets/message_box.h"
@@ -14,8 +17,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -258,6 +264,59 @@ private slots:
         shown.sort();
         // The payment of the two-sale ticket once; the open sale in a group with no name.
         QCOMPARE(shown, (QStringList { "3|  180.00|  135.00", "admin|  150.00|  135.00|2", "|  30.00||1" }));
+    }
+
+    // The day's closing: the drawer counted by denomination, recorded, and its
+    // Z ticket (no printer here: said, the closing kept), read back from a PDF.
+    void tillClosingWindow()
+    {
+        TestDatabase test;
+        Database &db = Database::instance();
+        db.execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
+        const QDateTime morning(today, QTime(9, 0));
+        TestDatabase::addCounterSale(1, 1, "2000000000015", 100, morning);
+        TestDatabase::addCounterSale(2, 2, "2000000000022", 50, morning);
+        validateBasket({ { "", "", 1, "", 100, morning, "" }, { "", "", 2, "", 50, morning, "" } }, 15, 135, "1");
+        db.execute(
+            "insert into ALIMONTATION_CASEE (DATE_ALIMONTATION, MONTANT_ALIMONTATION) values (CURRENT_DATE, 500)");
+        Session session;
+        session.userKey = "1";
+        session.userName = "admin";
+        session.workingFolder = "Supérette du port";
+
+        TF_Cloture_Caisse window(session);
+        QVERIFY(window.prepare());
+        const auto box = [&](const char *name) { return child<QLineEdit>(&window, name)->text(); };
+        QCOMPARE(box("cxEditAttendu"), "635.00");
+        QCOMPARE(box("cxEditEcart"), "-635.00");
+        // 500 + 100 + 20 + 10 + 5, in the default list of notes and coins.
+        for (const char *count :
+            { "cxSpinCoupure3", "cxSpinCoupure6", "cxSpinCoupure8", "cxSpinCoupure9", "cxSpinCoupure10" })
+            child<QSpinBox>(&window, count)->setValue(1);
+        QCOMPARE(box("cxEditCompte"), "635.00");
+        QCOMPARE(box("cxEditEcart"), "0.00");
+        MessageBoxes::takeRecorded();
+        MessageBoxes::queueAnswer(QMessageBox::Ok);
+        click(&window, "cxButton1");
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[1].text.startsWith("La clôture Z n° 1 est enregistrée"), qPrintable(boxes[1].text));
+
+        const TillClosing closed = readClosing(1);
+        QCOMPARE(closed.counted, Cents(63500));
+        QCOMPARE(closed.difference, Cents(0));
+        QCOMPARE(closed.userName, "admin");
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("z.pdf");
+        writeReportPdf(
+            prepareReport(builtInClosingLayout(), closingTicketRows(closed, "Supérette du port", "admin")), pdf);
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", { "-layout", pdf, "-" });
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const char *expected : { "Clôture de caisse Z n° 1", "Supérette du port", "Caissier : admin",
+                 "Attendu en caisse", "635", "Écart", "Comptage" })
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
     }
 };
 

@@ -1,0 +1,272 @@
+#include "gui/cash/till_closing_window.h"
+
+#include "core/base/event_log.h"
+#include "core/cash/closing_ticket.h"
+#include "core/data/session.h"
+#include "gui/report/report_output.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
+#include "gui/widgets/translator.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+QString amountText(Cents amount)
+{
+    return QLocale().toString(fromCents(amount), 'f', 2);
+}
+
+QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton *namedButton(const char *name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+// The figures the window shows: the box's name, its label's name and text.
+struct Figure
+{
+    const char *box;
+    const char *label;
+    const char *text;
+};
+const Figure figures[] = { { "cxEditTickets", "LabelTickets", "Tickets" }, { "cxEditVentes", "LabelVentes", "Ventes" },
+    { "cxEditRemises", "LabelRemises", "Remises" }, { "cxEditNet", "LabelNet", "Net" },
+    { "cxEditAlimentations", "LabelAlimentations", "Alimentations" }, { "cxEditRetraits", "LabelRetraits", "Retraits" },
+    { "cxEditAttendu", "LabelAttendu", "Attendu en caisse" }, { "cxEditCompte", "LabelCompte", "Compté" },
+    { "cxEditEcart", "LabelEcart", "Écart" } };
+} // namespace
+
+void printClosingTicket(const TillClosing &closing, const Session &session)
+{
+    const ReportLayout layout = loadClosingLayout();
+    const QString userName = closing.userName.isEmpty() ? session.userName : closing.userName;
+    printReport(prepareReport(layout, closingTicketRows(closing, session.workingFolder, userName)), layout.printer);
+}
+
+TF_Cloture_Caisse::TF_Cloture_Caisse(const Session &session, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("TF_Cloture_Caisse"));
+    setWindowTitle(QStringLiteral("Clôture de caisse"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    QLabel *title = namedLabel("Label1", QStringLiteral("Clôture de caisse"), this);
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    title->setFont(big);
+    top->addWidget(title, 1);
+    QPushButton *back = namedButton("cxButton2", QStringLiteral("Retour"), this);
+    top->addWidget(back);
+    layout->addLayout(top);
+    m_period = new QLabel(this);
+    m_period->setObjectName(QStringLiteral("LabelPeriode"));
+    m_period->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_period);
+
+    auto *columns = new QHBoxLayout;
+    auto *figureGrid = new QGridLayout;
+    int row = 0;
+    for (const Figure &figure : figures) {
+        figureGrid->addWidget(namedLabel(figure.label, QString::fromUtf8(figure.text), this), row, 0);
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(figure.box));
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        box->setFocusPolicy(Qt::NoFocus);
+        figureGrid->addWidget(box, row++, 1);
+    }
+    figureGrid->addWidget(namedLabel("LabelObservation", QStringLiteral("Observation"), this), row, 0);
+    m_observation = new QLineEdit(this);
+    m_observation->setObjectName(QStringLiteral("cxEditObservation"));
+    m_observation->setMaxLength(200);
+    figureGrid->addWidget(m_observation, row, 1);
+    figureGrid->setRowStretch(row + 1, 1);
+    columns->addLayout(figureGrid, 1);
+
+    auto *countGrid = new QGridLayout;
+    countGrid->addWidget(namedLabel("LabelComptage", QStringLiteral("Comptage de la caisse"), this), 0, 0, 1, 2);
+    m_denominations = shopDenominations(session.workingFolder);
+    for (int i = 0; i < m_denominations.size(); ++i) {
+        // The shop's own names of its notes and coins: data, not texts of the window.
+        auto *label = new QLabel(m_denominations[i].label, this);
+        label->setTextFormat(Qt::PlainText);
+        countGrid->addWidget(label, i + 1, 0);
+        auto *count = new QSpinBox(this);
+        count->setObjectName(QStringLiteral("cxSpinCoupure%1").arg(i + 1));
+        count->setRange(0, 1000000);
+        count->setAlignment(Qt::AlignRight);
+        countGrid->addWidget(count, i + 1, 1);
+        connect(count, &QSpinBox::valueChanged, this, [this] { showCounted(); });
+        m_counts.append(count);
+    }
+    countGrid->setRowStretch(int(m_denominations.size()) + 1, 1);
+    columns->addLayout(countGrid);
+    layout->addLayout(columns, 1);
+
+    auto *bottom = new QHBoxLayout;
+    QPushButton *past = namedButton("cxButton3", QStringLiteral("Clôtures précédentes"), this);
+    past->setVisible(session.isAdministrator());
+    bottom->addWidget(past);
+    bottom->addStretch(1);
+    QPushButton *validate = namedButton("cxButton1", QStringLiteral("Valider la clôture"), this);
+    bottom->addWidget(validate);
+    layout->addLayout(bottom);
+    resize(760, 520);
+
+    QStringList paths { QStringLiteral(".Caption") };
+    for (const char *name : { "Label1", "LabelObservation", "LabelComptage", "cxButton1", "cxButton2", "cxButton3" })
+        paths.append(QLatin1String(name) + QStringLiteral(".Caption"));
+    for (const Figure &figure : figures)
+        paths.append(QLatin1String(figure.label) + QStringLiteral(".Caption"));
+    Translator1 = new Translator(this, Localizer::interfaceLanguage(), paths);
+
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    connect(validate, &QPushButton::clicked, this, guard(this, &TF_Cloture_Caisse::cxButton1Click));
+    connect(past, &QPushButton::clicked, this, guard(this, &TF_Cloture_Caisse::cxButton3Click));
+}
+
+QLineEdit *TF_Cloture_Caisse::figureBox(const QString &name)
+{
+    return findChild<QLineEdit *>(name);
+}
+
+bool TF_Cloture_Caisse::prepare()
+{
+    try {
+        m_closing = prepareClosing(QDate::currentDate());
+    } catch (const AppError &error) {
+        reportError(error.message());
+        return false;
+    }
+    m_period->setText(Translator1->GetText(QStringLiteral("Z n° %1 : du %2 au %3"))
+                          .arg(m_closing.number)
+                          .arg(m_closing.from.toString(QStringLiteral("dd/MM/yyyy")),
+                              m_closing.to.toString(QStringLiteral("dd/MM/yyyy"))));
+    figureBox(QStringLiteral("cxEditTickets"))->setText(QString::number(m_closing.tickets));
+    figureBox(QStringLiteral("cxEditVentes"))->setText(amountText(m_closing.sales));
+    figureBox(QStringLiteral("cxEditRemises"))->setText(amountText(m_closing.discounts));
+    figureBox(QStringLiteral("cxEditNet"))->setText(amountText(m_closing.net));
+    figureBox(QStringLiteral("cxEditAlimentations"))->setText(amountText(m_closing.feedings));
+    figureBox(QStringLiteral("cxEditRetraits"))->setText(amountText(m_closing.withdrawals));
+    figureBox(QStringLiteral("cxEditAttendu"))->setText(amountText(m_closing.expected));
+    showCounted();
+    return true;
+}
+
+void TF_Cloture_Caisse::showCounted()
+{
+    Cents counted = 0;
+    for (int i = 0; i < m_counts.size(); ++i)
+        counted += m_denominations[i].value * m_counts[i]->value();
+    figureBox(QStringLiteral("cxEditCompte"))->setText(amountText(counted));
+    figureBox(QStringLiteral("cxEditEcart"))->setText(amountText(counted - m_closing.expected));
+}
+
+void TF_Cloture_Caisse::cxButton1Click()
+{
+    QList<int> counts;
+    for (const QSpinBox *count : std::as_const(m_counts))
+        counts.append(count->value());
+    if (!MessageBoxes::question(this, QMessageBox::Question, QString(),
+            Translator1->GetText(QStringLiteral("Clôturer la caisse : compté %1, écart %2 ?"))
+                .arg(figureBox(QStringLiteral("cxEditCompte"))->text(),
+                    figureBox(QStringLiteral("cxEditEcart"))->text())))
+        return;
+    const TillClosing closed = recordClosing(m_closing, m_denominations, counts, m_observation->text(), m_session);
+    qCInfo(talvoEvents).noquote() << QStringLiteral(
+        "closing: Z %1, %2 to %3, expected %4, counted %5, difference %6, cashier %7 (%8), station %9")
+                                         .arg(closed.number)
+                                         .arg(closed.from.toString(Qt::ISODate), closed.to.toString(Qt::ISODate),
+                                             amountText(closed.expected), amountText(closed.counted),
+                                             amountText(closed.difference), m_session.userKey, m_session.userName,
+                                             m_session.stationIdentifier);
+    try {
+        printClosingTicket(closed, m_session);
+    } catch (const AppError &error) {
+        MessageBoxes::error(this, QString(),
+            Translator1
+                ->GetText(QStringLiteral("La clôture Z n° %1 est enregistrée, mais son ticket n'a pas été "
+                                         "imprimé : %2"))
+                .arg(closed.number)
+                .arg(error.message()));
+        accept();
+        return;
+    }
+    MessageBoxes::tell(this, QMessageBox::Information, QString(),
+        Translator1->GetText(QStringLiteral("La clôture Z n° %1 est enregistrée et son ticket imprimé."))
+            .arg(closed.number));
+    accept();
+}
+
+void TF_Cloture_Caisse::cxButton3Click()
+{
+    TF_Liste_Clotures window(m_session, this);
+    window.exec();
+}
+
+TF_Liste_Clotures::TF_Liste_Clotures(const Session &session, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("TF_Liste_Clotures"));
+    setWindowTitle(QStringLiteral("Clôtures précédentes"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new DataGrid(this);
+    grid->setObjectName(QStringLiteral("cxGridDBTableView1"));
+    const QString amounts = QStringLiteral("  ,0.00;-,0.00  ");
+    grid->setColumns({ { QStringLiteral("cxGridDBTableView1NUMERO"), QStringLiteral("Z n°"), QStringLiteral("NUMERO") },
+        { QStringLiteral("cxGridDBTableView1MOMENT"), QStringLiteral("Date"), QStringLiteral("MOMENT") },
+        { QStringLiteral("cxGridDBTableView1ID_POSTE"), QStringLiteral("Poste"), QStringLiteral("ID_POSTE") },
+        { QStringLiteral("cxGridDBTableView1NAME"), QStringLiteral("Caissier"), QStringLiteral("NAME") },
+        { QStringLiteral("cxGridDBTableView1DU"), QStringLiteral("Du"), QStringLiteral("DU") },
+        { QStringLiteral("cxGridDBTableView1AU"), QStringLiteral("Au"), QStringLiteral("AU") },
+        { QStringLiteral("cxGridDBTableView1ATTENDU"), QStringLiteral("Attendu"), QStringLiteral("ATTENDU"), amounts },
+        { QStringLiteral("cxGridDBTableView1COMPTE"), QStringLiteral("Compté"), QStringLiteral("COMPTE"), amounts },
+        { QStringLiteral("cxGridDBTableView1ECART"), QStringLiteral("Écart"), QStringLiteral("ECART"), amounts } });
+    grid->setColumnsShareWidth(true);
+    layout->addWidget(grid, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *reprint = namedButton("cxButton1", QStringLiteral("Réimprimer"), this);
+    QPushButton *back = namedButton("cxButton2", QStringLiteral("Retour"), this);
+    buttons->addWidget(reprint);
+    buttons->addWidget(back);
+    layout->addLayout(buttons);
+    resize(900, 480);
+    QStringList paths { QStringLiteral(".Caption"), QStringLiteral("cxButton1.Caption"),
+        QStringLiteral("cxButton2.Caption") };
+    for (const char *column : { "NUMERO", "MOMENT", "ID_POSTE", "NAME", "DU", "AU", "ATTENDU", "COMPTE", "ECART" })
+        paths.append(QStringLiteral("cxGridDBTableView1%1.Caption").arg(QLatin1String(column)));
+    Translator1 = new Translator(this, Localizer::interfaceLanguage(), paths);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    connect(reprint, &QPushButton::clicked, this, guard(this, &TF_Liste_Clotures::cxButton1Click));
+    guarded([grid] { grid->setRows(listClosings()); });
+}
+
+void TF_Liste_Clotures::cxButton1Click()
+{
+    auto *grid = findChild<DataGrid *>(QStringLiteral("cxGridDBTableView1"));
+    const int row = grid->focusedRow();
+    if (row < 0)
+        return;
+    printClosingTicket(readClosing(grid->rowsAsShown().at(row).value(QStringLiteral("NUMERO")).toInt()), m_session);
+}
