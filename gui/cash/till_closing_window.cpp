@@ -131,6 +131,10 @@ TF_Cloture_Caisse::TF_Cloture_Caisse(const Session &session, QWidget *parent)
     bottom->addWidget(validate);
     layout->addLayout(bottom);
     resize(760, 520);
+    centreOver(this, parent);
+    // Enter in a count box neither closes nor validates.
+    for (QPushButton *button : { back, past, validate })
+        button->setAutoDefault(false);
 
     QStringList paths { QStringLiteral(".Caption") };
     for (const char *name : { "Label1", "LabelObservation", "LabelComptage", "cxButton1", "cxButton2", "cxButton3" })
@@ -149,13 +153,19 @@ QLineEdit *TF_Cloture_Caisse::figureBox(const QString &name)
     return findChild<QLineEdit *>(name);
 }
 
-bool TF_Cloture_Caisse::prepare()
+void TF_Cloture_Caisse::prepare()
 {
     try {
         m_closing = prepareClosing(QDate::currentDate());
+    } catch (const DbError &) {
+        throw;
     } catch (const AppError &error) {
-        reportError(error.message());
-        return false;
+        m_period->setText(error.message());
+        findChild<QPushButton *>(QStringLiteral("cxButton1"))->setEnabled(false);
+        for (QSpinBox *count : std::as_const(m_counts))
+            count->setEnabled(false);
+        m_observation->setEnabled(false);
+        return;
     }
     m_period->setText(Translator1->GetText(QStringLiteral("Z n° %1 : du %2 au %3"))
                           .arg(m_closing.number)
@@ -169,7 +179,8 @@ bool TF_Cloture_Caisse::prepare()
     figureBox(QStringLiteral("cxEditRetraits"))->setText(amountText(m_closing.withdrawals));
     figureBox(QStringLiteral("cxEditAttendu"))->setText(amountText(m_closing.expected));
     showCounted();
-    return true;
+    if (!m_counts.isEmpty())
+        m_counts.first()->setFocus();
 }
 
 void TF_Cloture_Caisse::showCounted()
@@ -252,6 +263,7 @@ TF_Liste_Clotures::TF_Liste_Clotures(const Session &session, QWidget *parent)
     buttons->addWidget(back);
     layout->addLayout(buttons);
     resize(900, 480);
+    centreOver(this, parent);
     QStringList paths { QStringLiteral(".Caption"), QStringLiteral("cxButton1.Caption"),
         QStringLiteral("cxButton2.Caption") };
     for (const char *column : { "NUMERO", "MOMENT", "ID_POSTE", "NAME", "DU", "AU", "ATTENDU", "COMPTE", "ECART" })

@@ -28,8 +28,9 @@ public:
 
     Translator *Translator1 = nullptr;
 
-    // Reads the closing to make; false (said) when there is none to make.
-    bool prepare();
+    // Reads the closing to make. When there is none (today is closed), says
+    // why in the window and leaves only the past closings and "Retour".
+    void prepare();
 
 private:
     void showCounted();

@@ -366,8 +366,8 @@ void TFliste_vent_comptoir_codebarre::cxButton11Click()
 void TFliste_vent_comptoir_codebarre::cxButtonClotureClick()
 {
     TF_Cloture_Caisse window(m_session, this);
-    if (window.prepare())
-        window.exec();
+    window.prepare();
+    window.exec();
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton4Click()

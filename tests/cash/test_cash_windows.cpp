@@ -285,7 +285,7 @@ private slots:
         session.workingFolder = "Supérette du port";
 
         TF_Cloture_Caisse window(session);
-        QVERIFY(window.prepare());
+        window.prepare();
         const auto box = [&](const char *name) { return child<QLineEdit>(&window, name)->text(); };
         QCOMPARE(box("cxEditAttendu"), "635.00");
         QCOMPARE(box("cxEditEcart"), "-635.00");
@@ -306,6 +306,12 @@ private slots:
         QCOMPARE(closed.counted, Cents(63500));
         QCOMPARE(closed.difference, Cents(0));
         QCOMPARE(closed.userName, "admin");
+        // Today closed: the window says so, and only shows the past closings.
+        TF_Cloture_Caisse again(session);
+        again.prepare();
+        QVERIFY(!child<QPushButton>(&again, "cxButton1")->isEnabled());
+        QVERIFY2(child<QLabel>(&again, "LabelPeriode")->text().startsWith("La caisse est déjà clôturée jusqu'au"),
+            qPrintable(child<QLabel>(&again, "LabelPeriode")->text()));
         QTemporaryDir folder;
         const QString pdf = folder.filePath("z.pdf");
         writeReportPdf(

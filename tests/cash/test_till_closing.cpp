@@ -1,5 +1,6 @@
 #include "core/cash/cash_journal.h"
 #include "core/cash/cash_movements.h"
+#include "core/cash/closing_ticket.h"
 #include "core/cash/till_closing.h"
 #include "core/checkout/sales_list.h"
 #include "core/checkout/validation.h"
@@ -128,6 +129,14 @@ private slots:
         QCOMPARE(next.reprints, 1);
         QCOMPARE(next.expected, Cents(0));
         QCOMPARE(listClosings().size(), 1);
+    }
+
+    // The Z ticket's layout as talvo-db writes it to edit reads back the same.
+    void closingLayoutFile()
+    {
+        const ReportLayout layout = builtInClosingLayout();
+        QCOMPARE(ReportLayout::fromXml(layout.toXml()).toXml(), layout.toXml());
+        QCOMPARE(layout.dataset, "Z");
     }
 
     void denominationLists()

@@ -6,8 +6,10 @@
 //   talvo-db set-password [FILE]          the database user's password, read from FILE or
 //                                         standard input, kept in /etc/talvo/TALVO.key
 //   talvo-db receipt-layout FILE          writes the receipt layout the program carries, to edit
+//   talvo-db closing-layout FILE          writes the Z ticket layout the program carries, to edit
 //   talvo-db verify DATABASE              checks the record of money events; 0 only when intact
 
+#include "core/cash/closing_ticket.h"
 #include "core/data/database.h"
 #include "core/data/database_creation.h"
 #include "core/data/database_password.h"
@@ -35,6 +37,7 @@ const char *const help = "usage: talvo-db create DATABASE           the schema, 
                          "       talvo-db set-password [FILE]       the database password, read from FILE or\n"
                          "                                          standard input (first line)\n"
                          "       talvo-db receipt-layout FILE       the default receipt layout, to edit\n"
+                         "       talvo-db closing-layout FILE       the default Z ticket layout, to edit\n"
                          "       talvo-db verify DATABASE           checks the record of money events\n"
                          "DATABASE: a local path, or host:path on a Firebird server.\n";
 
@@ -83,12 +86,15 @@ int run(const QStringList &args)
         out << "password written to " << databasePasswordFile() << "\n";
         return 0;
     }
-    if (args.size() == 2 && args[0] == QLatin1String("receipt-layout")) {
+    if (args.size() == 2
+        && (args[0] == QLatin1String("receipt-layout") || args[0] == QLatin1String("closing-layout"))) {
+        const bool receipt = args[0] == QLatin1String("receipt-layout");
         QDir().mkpath(QFileInfo(args[1]).path());
         QFile file(args[1]);
-        if (!file.open(QIODevice::WriteOnly) || file.write(builtInReceiptLayout().toXml()) < 0)
+        const QByteArray xml = (receipt ? builtInReceiptLayout() : builtInClosingLayout()).toXml();
+        if (!file.open(QIODevice::WriteOnly) || file.write(xml) < 0)
             throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(args[1], file.errorString()));
-        out << "receipt layout written to " << args[1] << "\n";
+        out << (receipt ? "receipt" : "Z ticket") << " layout written to " << args[1] << "\n";
         return 0;
     }
     if (args.size() == 2 && args[0] == QLatin1String("upgrade")) {
