@@ -63,6 +63,18 @@ QStringList said()
 }
 
 using WindowMaker = std::function<QWidget *(const Session &)>;
+
+// User 1 (admin) validated this morning a ticket of two sales, 100 and 50,
+// with a discount of 15: paid 135.
+void addTodaysTicket()
+{
+    Database::instance().execute(
+        "insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
+    const QDateTime morning(today, QTime(9, 0));
+    TestDatabase::addCounterSale(1, 1, "2000000000015", 100, morning);
+    TestDatabase::addCounterSale(2, 2, "2000000000022", 50, morning);
+    validateBasket({ { "", "", 1, "", 100, morning, "" }, { "", "", 2, "", 50, morning, "" } }, 15, 135, "1");
+}
 } // namespace
 
 // The cash drawer's windows, driven as the administrator would.
@@ -213,14 +225,8 @@ private slots:
     {
         TestDatabase test;
         Database &db = Database::instance();
-        db.execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
-        const QDateTime morning(today, QTime(9, 0));
-        TestDatabase::addCounterSale(1, 1, "2000000000015", 100, morning);
-        TestDatabase::addCounterSale(2, 2, "2000000000022", 50, morning);
-        TestDatabase::addCounterSale(3, 3, "2000000000039", 30, morning.addDays(-1));
-        BasketRow first { "", "", 1, "", 100, morning, "" };
-        BasketRow second { "", "", 2, "", 50, morning, "" };
-        validateBasket({ first, second }, 15, 135, "1");
+        addTodaysTicket();
+        TestDatabase::addCounterSale(3, 3, "2000000000039", 30, QDateTime(today.addDays(-1), QTime(9, 0)));
         db.execute(
             "insert into ALIMONTATION_CASEE (DATE_ALIMONTATION, MONTANT_ALIMONTATION) values (CURRENT_DATE, 500)");
         db.execute("insert into RETRIAE_CASSE (DATE_RETRIAE, MONTANT_RETARIAE) values (CURRENT_DATE, 300)");
@@ -272,11 +278,7 @@ private slots:
     {
         TestDatabase test;
         Database &db = Database::instance();
-        db.execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
-        const QDateTime morning(today, QTime(9, 0));
-        TestDatabase::addCounterSale(1, 1, "2000000000015", 100, morning);
-        TestDatabase::addCounterSale(2, 2, "2000000000022", 50, morning);
-        validateBasket({ { "", "", 1, "", 100, morning, "" }, { "", "", 2, "", 50, morning, "" } }, 15, 135, "1");
+        addTodaysTicket();
         db.execute(
             "insert into ALIMONTATION_CASEE (DATE_ALIMONTATION, MONTANT_ALIMONTATION) values (CURRENT_DATE, 500)");
         Session session;
