@@ -3,6 +3,7 @@
 #include "core/base/event_log.h"
 #include "core/cash/closing_ticket.h"
 #include "core/data/session.h"
+#include "core/receipt/receipt.h"
 #include "gui/report/report_output.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/error_report.h"
@@ -56,8 +57,10 @@ const Figure figures[] = { { "cxEditTickets", "LabelTickets", "Tickets" }, { "cx
 void printClosingTicket(const TillClosing &closing, const Session &session)
 {
     const ReportLayout layout = loadClosingLayout();
+    // On the receipt's printer, unless the Z ticket's layout names its own.
+    const QString printer = layout.printer.isEmpty() ? loadReceiptLayout().layout.printer : layout.printer;
     const QString userName = closing.userName.isEmpty() ? session.userName : closing.userName;
-    printReport(prepareReport(layout, closingTicketRows(closing, session.workingFolder, userName)), layout.printer);
+    printReport(prepareReport(layout, closingTicketRows(closing, session.workingFolder, userName)), printer);
 }
 
 TF_Cloture_Caisse::TF_Cloture_Caisse(const Session &session, QWidget *parent)

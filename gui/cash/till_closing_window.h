@@ -10,8 +10,8 @@ class QSpinBox;
 class Session;
 class Translator;
 
-// Prints the Z ticket of a closing on the printer its layout names. Throws
-// AppError.
+// Prints the Z ticket of a closing on the printer its layout names, else on
+// the receipt's. Throws AppError.
 void printClosingTicket(const TillClosing &closing, const Session &session);
 
 // The closing of the till: the days since the last closing and what the
