@@ -21,8 +21,9 @@ void addMovementsIfNone(Database &db, const QDate &today)
         return;
     db.inTransaction([&] {
         for (int day = 0; day < 366; ++day) {
-            recordCashMovement(CashMovementTable::feedings(), { today.addDays(-day), 500, "fond", 1, 1 });
-            recordCashMovement(CashMovementTable::withdrawals(), { today.addDays(-day), 300, "banque", 1, 1 });
+            recordCashMovement(CashMovementTable::feedings(), { today.addDays(-day), Amount(50000), "fond", 1, 1 });
+            recordCashMovement(
+                CashMovementTable::withdrawals(), { today.addDays(-day), Amount(30000), "banque", 1, 1 });
         }
     });
 }

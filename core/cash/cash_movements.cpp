@@ -43,9 +43,8 @@ void recordCashMovement(const CashMovementTable &table, const CashMovement &move
 {
     if (!movement.date.isValid())
         throw AppError(QStringLiteral("Saisissez la date du mouvement : rien n'a été enregistré."));
-    requireStorableAmount(movement.amount, QStringLiteral("Le montant"));
-    if (movement.amount < 0)
-        throw AppError(QStringLiteral("Le montant ne peut pas être négatif : rien n'a été enregistré."));
+    if (movement.amount.cents() <= 0)
+        throw AppError(QStringLiteral("Le montant doit être supérieur à zéro : rien n'a été enregistré."));
     if (movement.observation.size() > observationLength)
         throw AppError(
             QStringLiteral("L'observation dépasse %1 caractères : rien n'a été enregistré.").arg(observationLength));
@@ -53,10 +52,10 @@ void recordCashMovement(const CashMovementTable &table, const CashMovement &move
     const auto &names = table.insertParams;
     MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
         Database::instance().execute(table.insertSql,
-            { { names[0], movement.date }, { names[1], movement.amount }, { names[2], movement.observation },
+            { { names[0], movement.date }, { names[1], movement.amount.text() }, { names[2], movement.observation },
                 { names[3], movement.userKey }, { names[4], QVariant(QMetaType(QMetaType::QString)) },
                 { names[5], movement.registerKey } });
-        return MoneyEvent { table.recordKind, movement.userKey, QVariant(), movement.amount,
+        return MoneyEvent { table.recordKind, movement.userKey, QVariant(), movement.amount.toDouble(),
             QStringLiteral("date=%1;caisse=%2")
                 .arg(movement.date.toString(Qt::ISODate), QString::number(movement.registerKey)) };
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/database.h"
+#include "core/data/money_column.h"
 
 #include <QDate>
 #include <array>
@@ -31,7 +32,7 @@ struct CashMovementTable
 struct CashMovement
 {
     QDate date;
-    double amount = 0;
+    Amount amount; // more than zero
     QString observation;
     int userKey = 0; // who put the money in or took it out
     int registerKey = 0;
@@ -60,9 +61,9 @@ private:
     QDate m_to;
 };
 
-// Records a movement. A missing date, a negative amount, an amount its column
-// cannot hold or an observation too long is refused with an AppError before
-// anything is written. Throws DbError.
+// Records a movement. A missing date, an amount of zero or less or an
+// observation too long is refused with an AppError before anything is
+// written. The amount is written as its decimal text. Throws DbError.
 void recordCashMovement(const CashMovementTable &table, const CashMovement &movement);
 
 // Deletes the movement of that key; false when it no longer exists. Both are

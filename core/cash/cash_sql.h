@@ -16,6 +16,9 @@ inline const QString stat_alimontationPeriod = QStringLiteral(
     "select CLE_ALMIANTATION,DATE_ALIMONTATION ,MONTANT_ALIMONTATION ,OBSERVATION,CLE_USER,TYPE_ALIMENTATION,"
     "CLE_CAISSE ,(Select CAISSE from CAISSE where CAISSE.CLE_CAISSE=ALIMONTATION_CASEE.CLE_CAISSE) from "
     "ALIMONTATION_CASEE where DATE_ALIMONTATION between :d and :d1 order by DATE_ALIMONTATION asc");
+// The amounts are given as decimal text, cast so that the server reads them
+// (Qt's driver would pass a number through a double, losing the last cents
+// of the largest amounts).
 inline const QString ALIMONTAT_CASSE = QStringLiteral("insert into ALIMONTATION_CASEE(\n"
                                                       "        DATE_ALIMONTATION,\n"
                                                       "        MONTANT_ALIMONTATION,\n"
@@ -25,7 +28,7 @@ inline const QString ALIMONTAT_CASSE = QStringLiteral("insert into ALIMONTATION_
                                                       "        CLE_CAISSE )\n"
                                                       "    values (\n"
                                                       "        :DATE_ALIMONTATION,\n"
-                                                      "        :MONTANT_ALIMONTATION,\n"
+                                                      "        cast(:MONTANT_ALIMONTATION as varchar(40)),\n"
                                                       "        :OBSERVATION ,\n"
                                                       "        :cle_user,\n"
                                                       "        :TYPE_ALIMENTATION,\n"
@@ -55,7 +58,7 @@ inline const QString RETRIAE_CASSE = QStringLiteral("insert into RETRIAE_CASSE(\
                                                     "        TYPE_RETRIE,CLE_CAISSE)\n"
                                                     "    values (\n"
                                                     "        :DATE_RETRIAE,\n"
-                                                    "        :MONTANT_RETARIAE,\n"
+                                                    "        cast(:MONTANT_RETARIAE as varchar(40)),\n"
                                                     "        :observation,\n"
                                                     "        :cle_user,\n"
                                                     "        :TYPE_RETRIE,:CLE_CAISSE);");

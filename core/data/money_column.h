@@ -22,3 +22,28 @@ inline void requireStorableAmount(double amount, const QString &what)
     if (!isStorableAmount(amount))
         throw AppError(QStringLiteral("%1 est trop grand pour être enregistré : rien n'a été enregistré.").arg(what));
 }
+
+// An amount as typed or stored: whole cents, with no binary fraction between
+// the box and the column.
+class Amount
+{
+public:
+    constexpr explicit Amount(qint64 cents = 0)
+        : m_cents(cents)
+    {
+    }
+
+    // Reads a typed amount: blanks and group separators skipped, the last
+    // comma or point before the decimals. Refuses (AppError naming `what`, e.g.
+    // "Le montant", and the text) what is not a number, more than two decimals,
+    // and more than the column holds.
+    static Amount fromText(const QString &text, const QString &what);
+
+    qint64 cents() const { return m_cents; }
+    double toDouble() const { return double(m_cents) / 100; }
+    // "-1234.50": the text bound to the column, which the server reads exactly.
+    QString text() const;
+
+private:
+    qint64 m_cents;
+};

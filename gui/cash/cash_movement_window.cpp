@@ -151,12 +151,14 @@ void CashMovementWindow::registerPicked(int index)
 
 void CashMovementWindow::cxButton1Click()
 {
+    // An amount that is no amount is said before the question.
+    const Amount amount = ui->cxCurrencyEdit1->amount(QStringLiteral("Le montant"));
     if (MessageBoxes::question(this, QMessageBox::Question, applicationTitle(),
             Translator1->GetText(QStringLiteral("Voulez vous Sauvgarder les données")), QMessageBox::Yes,
             QMessageBox::Yes | QMessageBox::No)) {
         CashMovement movement;
         movement.date = ui->cxDateEdit1->date();
-        movement.amount = ui->cxCurrencyEdit1->value();
+        movement.amount = amount;
         movement.observation = ui->cxTextEdit2->text();
         movement.userKey = m_session.userKey.toInt();
         movement.registerKey

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <cmath>
 
 MoneyBox::MoneyBox(QWidget *parent)
     : QLineEdit(parent)
@@ -13,6 +14,7 @@ MoneyBox::MoneyBox(QWidget *parent)
     setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9 \\x{00A0}\\x{202F}.,]*$")), this));
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_typed = text.isEmpty() ? QStringLiteral("0") : text;
         m_value = parse(text);
         emit valueChanged(m_value);
     });
@@ -31,8 +33,16 @@ double MoneyBox::value() const
     return m_value;
 }
 
+Amount MoneyBox::amount(const QString &what) const
+{
+    if (!m_typed.isEmpty())
+        return Amount::fromText(m_typed, what);
+    return Amount(std::llround(m_value * 100));
+}
+
 void MoneyBox::setValue(double value)
 {
+    m_typed.clear();
     m_value = value;
     if (hasFocus() && !isReadOnly())
         setText(formatNumber(value, editFormat()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/money_column.h"
+
 #include <QLineEdit>
 
 // A box for an amount: shown with a display format, typed with a comma or a
@@ -15,6 +17,9 @@ public:
     void setDisplayFormat(const QString &format);
     double value() const;
     void setValue(double value);
+    // The amount as typed, read exactly (Amount::fromText, AppError naming
+    // `what`), or the value set when nothing was typed since.
+    Amount amount(const QString &what) const;
 
     // The number a text stands for: blanks and group separators ignored, the
     // last comma or point taken as the decimal separator; 0 when it is empty or
@@ -33,4 +38,5 @@ private:
     QString editFormat() const;
     QString m_format = QStringLiteral(",0.00;-,0.00 ");
     double m_value = 0;
+    QString m_typed; // what was typed since the last value set; empty when nothing
 };

@@ -27,7 +27,7 @@ BasketRow basketRow(int number, double amount, const QDateTime &when)
 
 void addMovement(const CashMovementTable &table, const QDate &date, double amount)
 {
-    recordCashMovement(table, { date, amount, QString(), 1, 0 });
+    recordCashMovement(table, { date, Amount(std::llround(amount * 100)), QString(), 1, 0 });
 }
 
 // A day of 1000.00 of counter sales, of which 800.00 validated in one ticket of
@@ -239,6 +239,21 @@ private slots:
         // The ticket's payment of 780.00 counts once, not once per sale.
         QCOMPARE(seen, (QStringList { "admin|800|780|2", "|100|100|1", "|200|0|2" }));
         QVERIFY(readCollections(nextDay, day).isEmpty());
+    }
+
+    // An amount is written as its decimal text: the column keeps it to the cent,
+    // however large.
+    void movementAmountsAreExact()
+    {
+        TestDatabase test;
+        recordCashMovement(CashMovementTable::feedings(), { day, Amount(9223372036854775), QString(), 1, 0 });
+        recordCashMovement(CashMovementTable::feedings(), { day, Amount(777), QString(), 1, 0 });
+        QCOMPARE(TestDatabase::scalar("select list(cast(MONTANT_ALIMONTATION as varchar(30)), ';') from "
+                                      "(select MONTANT_ALIMONTATION from ALIMONTATION_CASEE order by 1)")
+                     .toString(),
+            "7.77;92233720368547.75");
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(0), QString(), 1, 0 }));
     }
 
     void emptyPeriodBoxIsRefused()

@@ -152,13 +152,23 @@ private slots:
         QCOMPARE(registers->currentIndex(), -1);
         QVERIFY(child<QLineEdit>(window.get(), "cxTextEdit2")->text().isEmpty());
 
-        // An amount its column cannot hold: said, nothing written, what was typed kept.
-        typeAmount(window.get(), "99999999999999999999");
-        MessageBoxes::queueAnswer(QMessageBox::Yes);
-        click(window.get(), "cxButton1");
-        QCOMPARE(said().last(), "Le montant est trop grand pour être enregistré : rien n'a été enregistré.");
-        QCOMPARE(TestDatabase::scalar("select count(*) from " + table).toInt(), 1);
-        QCOMPARE(child<MoneyBox>(window.get(), "cxCurrencyEdit1")->text(), "99999999999999999999");
+        // Amounts that are none, said before any question (a zero after it):
+        // nothing written, what was typed kept.
+        const QList<QPair<QString, QString>> refusals {
+            { "99999999999999999999", "Le montant « 99999999999999999999 » dépasse ce que la colonne peut garder" },
+            { "1,005", "Le montant « 1,005 » a plus de deux décimales" },
+            { ",,,", "Le montant « ,,, » n'est pas un nombre" },
+            { "-0", "Le montant doit être supérieur à zéro" },
+        };
+        for (const auto &[typed, refusal] : refusals) {
+            typeAmount(window.get(), typed);
+            if (typed == "-0")
+                MessageBoxes::queueAnswer(QMessageBox::Yes);
+            click(window.get(), "cxButton1");
+            QVERIFY2(said().last().startsWith(refusal), qPrintable(typed));
+            QCOMPARE(TestDatabase::scalar("select count(*) from " + table).toInt(), 1);
+            QCOMPARE(child<MoneyBox>(window.get(), "cxCurrencyEdit1")->text(), typed);
+        }
 
         click(window.get(), "cxButton4");
         QCOMPARE(pages->currentWidget()->objectName(), "cxTabSheet2");

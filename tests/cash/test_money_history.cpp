@@ -303,7 +303,7 @@ private slots:
                 const QDate day = randomDay();
                 const Cents amount = randomAmount();
                 recordCashMovement(feeding ? CashMovementTable::feedings() : CashMovementTable::withdrawals(),
-                    { day, amount / 100.0, QString(), 1, 0 });
+                    { day, Amount(amount), QString(), 1, 0 });
                 (feeding ? shop.feedings : shop.withdrawals)[day] += amount;
                 what = QStringLiteral("%1 de %2").arg(feeding ? "alimentation" : "retrait").arg(amount);
             } else if (shop.users.size() > 1) {

@@ -44,8 +44,8 @@ void playTheDay()
     validateBasket({ openSale(1, 40, morning), openSale(2, 60, morning.addSecs(60)) }, 10, 90, "2");
     validateBasket({ openSale(3, 25.5, morning.addDays(-1)), openSale(4, 0, morning.addSecs(120)) }, 0, 25.5, "2");
     openSale(5, 70, morning.addSecs(180));
-    recordCashMovement(CashMovementTable::feedings(), { day, 500, "fond", 2, 0 });
-    recordCashMovement(CashMovementTable::withdrawals(), { day, 300, "banque", 2, 0 });
+    recordCashMovement(CashMovementTable::feedings(), { day, Amount(50000), "fond", 2, 0 });
+    recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(30000), "banque", 2, 0 });
 }
 
 void unvalidate(int key)

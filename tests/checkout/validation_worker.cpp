@@ -61,8 +61,8 @@ int main(int argc, char *argv[])
                 out << "REFUSED" << Qt::endl;
             }
             if (i % 5 == 4) {
-                recordCashMovement(
-                    CashMovementTable::feedings(), { QDate(2026, 12, 11), 10, QString(), userKey.toInt(), 0 });
+                recordCashMovement(CashMovementTable::feedings(),
+                    { QDate(2026, 12, 11), Amount(1000), QString(), userKey.toInt(), 0 });
                 out << "FEEDING" << Qt::endl;
             }
         }

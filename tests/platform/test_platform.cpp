@@ -3,6 +3,7 @@
 #include "core/base/display_format.h"
 #include "core/base/ean13.h"
 #include "core/base/text_lines.h"
+#include "core/data/money_column.h"
 #include "gui/main/local_address.h"
 #include "gui/widgets/error_report.h"
 
@@ -27,6 +28,46 @@ private:
     }
 
 private slots:
+    // Typed amounts read exactly into cents, or refused with the reason.
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("cents"); // -1: refused
+        QTest::addColumn<QString>("said");
+        QTest::newRow("plain") << "500" << qint64(50000) << "";
+        QTest::newRow("comma") << "7,77" << qint64(777) << "";
+        QTest::newRow("grouped") << "1 234 567,89" << qint64(123456789) << "";
+        QTest::newRow("points and comma") << "1.234.567,8" << qint64(123456780) << "";
+        QTest::newRow("largest ever kept exactly") << "92233720368547.75" << qint64(9223372036854775) << "";
+        QTest::newRow("negative zero") << "-0" << qint64(0) << "";
+        QTest::newRow("negative") << "-12.5" << qint64(-1250) << "";
+        QTest::newRow("letters") << "abc" << qint64(-1) << "n'est pas un nombre";
+        QTest::newRow("exponent") << "1e5" << qint64(-1) << "n'est pas un nombre";
+        QTest::newRow("separators alone") << ",,," << qint64(-1) << "n'est pas un nombre";
+        QTest::newRow("empty") << "" << qint64(-1) << "n'est pas un nombre";
+        QTest::newRow("three decimals") << "1.005" << qint64(-1) << "a plus de deux décimales";
+        QTest::newRow("too long") << "999999999999999999" << qint64(-1) << "dépasse ce que la colonne peut garder";
+    }
+
+    void typedAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, cents);
+        QFETCH(QString, said);
+        if (cents >= 0 || said.isEmpty()) {
+            const Amount amount = Amount::fromText(typed, "Le montant");
+            QCOMPARE(amount.cents(), cents);
+            QCOMPARE(Amount::fromText(amount.text(), "Le montant").cents(), cents);
+            return;
+        }
+        try {
+            Amount::fromText(typed, "Le montant");
+            QFAIL("accepted");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().contains(said), qPrintable(error.message()));
+        }
+    }
+
     void displayFormats_data()
     {
         QTest::addColumn<QString>("format");

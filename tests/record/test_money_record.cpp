@@ -38,8 +38,8 @@ void playADay()
     unvalidateSale(
         Database::instance().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(), session);
     recordTicketShown(1, session);
-    recordCashMovement(CashMovementTable::feedings(), { morning.date(), 500, "fond", 1, 0 });
-    recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), 300, "banque", 1, 0 });
+    recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(50000), "fond", 1, 0 });
+    recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), Amount(30000), "banque", 1, 0 });
     deleteCashMovement(CashMovementTable::withdrawals(),
         TestDatabase::scalar("select max(CLE_RETRAIE) from RETRIAE_CASSE").toInt(), 1);
 }

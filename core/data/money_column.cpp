@@ -1,0 +1,55 @@
+#include "core/data/money_column.h"
+
+#include <QRegularExpression>
+
+namespace {
+AppError refused(const QString &what, const QString &text, const QString &why)
+{
+    return AppError(QStringLiteral("%1 « %2 » %3 : rien n'a été enregistré.").arg(what, text.trimmed(), why));
+}
+} // namespace
+
+Amount Amount::fromText(const QString &text, const QString &what)
+{
+    QString plain;
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F))
+            continue;
+        plain.append(c);
+    }
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    if (negative)
+        plain.remove(0, 1);
+    const qsizetype separator = std::max(plain.lastIndexOf(QLatin1Char('.')), plain.lastIndexOf(QLatin1Char(',')));
+    QString whole = separator < 0 ? plain : plain.left(separator);
+    const QString decimals = separator < 0 ? QString() : plain.mid(separator + 1);
+    whole.remove(QLatin1Char('.')).remove(QLatin1Char(','));
+    const auto digitsOnly = [](const QString &part) {
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+        return true;
+    };
+    if ((whole.isEmpty() && decimals.isEmpty()) || !digitsOnly(whole) || !digitsOnly(decimals))
+        throw refused(what, text, QStringLiteral("n'est pas un nombre"));
+    if (decimals.size() > 2)
+        throw refused(what, text, QStringLiteral("a plus de deux décimales"));
+    whole.remove(QRegularExpression(QStringLiteral("^0+")));
+    const QString centsText
+        = (whole.isEmpty() ? QStringLiteral("0") : whole) + decimals.leftJustified(2, QLatin1Char('0'));
+    bool ok = false;
+    const qint64 cents = centsText.size() <= 19 ? centsText.toLongLong(&ok) : 0;
+    if (!ok)
+        throw refused(what, text, QStringLiteral("dépasse ce que la colonne peut garder"));
+    return Amount(negative ? -cents : cents);
+}
+
+QString Amount::text() const
+{
+    const quint64 magnitude = m_cents < 0 ? quint64(-(m_cents + 1)) + 1 : quint64(m_cents);
+    return QStringLiteral("%1%2.%3")
+        .arg(m_cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
