@@ -2,6 +2,7 @@
 
 #include "core/data/fixed_width.h"
 #include "core/data/truth_text.h"
+#include "core/record/money_record.h"
 #include "core/users/users_sql.h"
 
 namespace {
@@ -36,7 +37,9 @@ void saveUser(const UserEntry &user)
 {
     Database &db = Database::instance();
     const QVariant key = user.key ? QVariant(*user.key) : QVariant(QMetaType(QMetaType::Int));
-    db.inTransaction([&] {
+    // Two administrators saving at once take turns (the numbering turn, held
+    // for milliseconds): the second then sees the first's name. Records no event.
+    MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
         if (db.select(UsersSql::othersNamed, { { "NAME", user.name }, { "CLE_USER", key } }).first().value(0).toInt()
             > 0)
             throw AppError(QStringLiteral("Un autre utilisateur porte déjà le nom « %1 » : rien n'a été "
@@ -58,6 +61,7 @@ void saveUser(const UserEntry &user)
         db.execute(UsersSql::UTILISA_IU,
             { { "CLE_USER", key }, { "NAME", user.name }, { "PASS", user.password }, { "INFO", user.info },
                 { "BLOQUE", blocked }, { "POSTE", user.poste } });
+        return std::nullopt;
     });
 }
 

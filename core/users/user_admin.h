@@ -13,7 +13,8 @@ Rows listUsers();
 
 // What the entry dialog saves. A new user (no key) starts unblocked; a changed
 // user keeps his blocking. A name borne by another user, or a new name for the
-// protected user, is refused (AppError).
+// protected user, is refused (AppError). Saves of several stations take turns,
+// so that two of them never give one name to two users.
 struct UserEntry
 {
     std::optional<int> key;

@@ -1,4 +1,5 @@
 #include "core/data/session.h"
+#include "core/record/money_record.h"
 #include "core/users/login_check.h"
 #include "core/users/user_admin.h"
 #include "core/users/users_sql.h"
@@ -13,10 +14,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 // The users window and the user entry dialog.
 class TestUsers : public QObject
@@ -250,6 +254,27 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].text.contains("« caissier »"), qPrintable(boxes[0].text));
         QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA").toInt(), 2);
+    }
+
+    // Another administrator renames a user to "Nadia" at another station while
+    // this one adds a "Nadia": the second save waits for the first, sees its
+    // name, and is refused.
+    void twoStationsNeverGiveOneName()
+    {
+        std::thread otherStation([path = test->path()] {
+            Database &db = Database::instance(); // this thread's own connection
+            db.setDatabaseName(path);
+            db.inTransaction([&] {
+                MoneyRecord::takeTurn(db);
+                db.execute("update UTILISA set NAME = 'Nadia' where CLE_USER = 2");
+                QThread::msleep(400);
+            });
+            db.close();
+        });
+        const auto joined = qScopeGuard([&] { otherStation.join(); });
+        QThread::msleep(150);
+        QVERIFY_THROWS_EXCEPTION(AppError, saveUser({ std::nullopt, "Nadia", "secret", QString(), QString() }));
+        QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA where NAME = 'Nadia'").toInt(), 1);
     }
 
     // Opened, the list has a current row: "Changer" changes the first user
