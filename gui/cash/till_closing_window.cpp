@@ -33,6 +33,19 @@ QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)
     return label;
 }
 
+// The title shown at the top of a window, "Label1", whose text is also the
+// window's caption as designed (both then follow the language).
+QLabel *titleLabel(const QString &text, QWidget *window)
+{
+    QLabel *title = namedLabel("Label1", text, window);
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    title->setFont(big);
+    window->setWindowTitle(title->text());
+    return title;
+}
+
 QPushButton *namedButton(const char *name, const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -68,14 +81,9 @@ TF_Cloture_Caisse::TF_Cloture_Caisse(const Session &session, QWidget *parent)
     , m_session(session)
 {
     setObjectName(QStringLiteral("TF_Cloture_Caisse"));
-    setWindowTitle(QStringLiteral("Clôture de caisse"));
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    QLabel *title = namedLabel("Label1", QStringLiteral("Clôture de caisse"), this);
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    title->setFont(big);
+    QLabel *title = titleLabel(QStringLiteral("Clôture de caisse"), this);
     top->addWidget(title, 1);
     QPushButton *back = namedButton("cxButton2", QStringLiteral("Retour"), this);
     top->addWidget(back);
@@ -242,8 +250,8 @@ TF_Liste_Clotures::TF_Liste_Clotures(const Session &session, QWidget *parent)
     , m_session(session)
 {
     setObjectName(QStringLiteral("TF_Liste_Clotures"));
-    setWindowTitle(QStringLiteral("Clôtures précédentes"));
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(titleLabel(QStringLiteral("Clôtures précédentes"), this));
     auto *grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("cxGridDBTableView1"));
     const QString amounts = QStringLiteral("  ,0.00;-,0.00  ");
@@ -267,8 +275,8 @@ TF_Liste_Clotures::TF_Liste_Clotures(const Session &session, QWidget *parent)
     layout->addLayout(buttons);
     resize(900, 480);
     centreOver(this, parent);
-    QStringList paths { QStringLiteral(".Caption"), QStringLiteral("cxButton1.Caption"),
-        QStringLiteral("cxButton2.Caption") };
+    QStringList paths { QStringLiteral(".Caption"), QStringLiteral("Label1.Caption"),
+        QStringLiteral("cxButton1.Caption"), QStringLiteral("cxButton2.Caption") };
     for (const char *column : { "NUMERO", "MOMENT", "ID_POSTE", "NAME", "DU", "AU", "ATTENDU", "COMPTE", "ECART" })
         paths.append(QStringLiteral("cxGridDBTableView1%1.Caption").arg(QLatin1String(column)));
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), paths);

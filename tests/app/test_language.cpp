@@ -4,6 +4,7 @@
 #include "gui/cash/URetr_Caisse.h"
 #include "gui/cash/U_Caisse_Total.h"
 #include "gui/cash/U_Caisse_Total_Caisse.h"
+#include "gui/cash/till_closing_window.h"
 #include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "gui/checkout/clacul_comptoir.h"
 #include "gui/report/report_designer.h"
@@ -125,6 +126,12 @@ private slots:
         TF_Calcul_comptoir change(10);
         QCOMPARE(change.windowTitle(), QStringLiteral("الباقي "));
         QCOMPARE(change.layoutDirection(), Qt::LeftToRight);
+        const Session session;
+        TF_Cloture_Caisse closing(session);
+        QCOMPARE(closing.windowTitle(), QStringLiteral("إقفال الصندوق"));
+        QCOMPARE(closing.findChild<QPushButton *>("cxButton1")->text(), QStringLiteral("تأكيد الإقفال"));
+        TF_Liste_Clotures closings(session);
+        QCOMPARE(closings.windowTitle(), QStringLiteral("الإقفالات السابقة"));
         TGUtils users;
         QCOMPARE(users.windowTitle(), QStringLiteral("Gestion des Utilisateurs"));
         QCOMPARE(users.findChild<QPushButton *>("cxButton7")->text(), QStringLiteral("Retour"));
@@ -141,7 +148,7 @@ private slots:
         QList<QWidget *> windows { &station->window(), new TPassw("SERVEUR", "Magasin"), new TGUtils,
             new TF_sasis_utilisateur, new TF_Calcul_comptoir(10), new TF_liste_vente_codearre_enattent(session),
             new TAlimontation_Caisse(session), new TRetr_Caisse(session), new TF_Caisse_Total,
-            new TF_Caisse_Total_Caisse,
+            new TF_Caisse_Total_Caisse, new TF_Cloture_Caisse(session), new TF_Liste_Clotures(session),
             new ReportDesigner(
                 { builtInReceiptLayout(), QString(), {}, QStringLiteral("Ticet"), builtInReceiptLayout() }) };
         for (QWidget *window : windows) {
