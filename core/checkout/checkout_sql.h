@@ -41,6 +41,6 @@ inline const QString validation = QStringLiteral(
 
 // A busy station's place in the queue for the turn (rolled back once its
 // validation is over, see core/data/talvo_objects.sql).
-inline const QString joinQueue = QStringLiteral("execute procedure TALVO_ENTRER_FILE");
+inline const QString joinQueue = QStringLiteral("execute procedure TALVO_PRENDRE_PLACE");
 
 } // namespace CheckoutSql

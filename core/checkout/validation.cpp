@@ -3,6 +3,7 @@
 #include "core/checkout/checkout_sql.h"
 #include "core/data/database.h"
 #include "core/data/money_column.h"
+#include "core/data/turn_lease.h"
 #include "core/record/money_record.h"
 
 #include <QElapsedTimer>
@@ -169,8 +170,10 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
     // A validation waiting for another station's turn gets an update conflict
     // when that one commits; it then starts again and reads the new largest
     // number. A station that met one lately first queues for the turn (an
-    // array-based queue lock, see TALVO_ENTRER_FILE), and starts again there
-    // without losing its place.
+    // queue lock, see TALVO_FILE_PLACES), and starts again there without
+    // losing its place. A holder of the turn frozen past the lease's bound is
+    // ended meanwhile (see TurnLease).
+    const TurnLease::Waiting waiting;
     int attempt = 0;
     bool reconnected = false;
     const auto afterConflict = [&](const DbError &error) {

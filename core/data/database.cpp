@@ -30,8 +30,12 @@ QString explain(const QString &serverText)
         return QStringLiteral("La base de données a signalé une erreur sans message.");
     if (says("Unable to complete network request"))
         return QStringLiteral("Le serveur de la base de données est injoignable (arrêté, ou le réseau est coupé).");
+    if (says("connection shutdown"))
+        return QStringLiteral("La liaison avec la base de données a été coupée par le serveur : un autre poste l'a "
+                              "terminée parce que ce poste gardait la numérotation des tickets trop longtemps "
+                              "(poste figé), ou la base est en cours d'arrêt.");
     if (says("Error reading data from the connection") || says("Error writing data to the connection")
-        || says("connection shutdown") || says("connection lost") || says("connection rejected"))
+        || says("connection lost") || says("connection rejected"))
         return QStringLiteral("La liaison avec la base de données a été coupée (serveur arrêté ou réseau "
                               "interrompu).");
     if (says("Database already opened with engine instance") || says("\"lock\" operation"))

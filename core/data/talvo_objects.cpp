@@ -43,6 +43,30 @@ QList<TalvoObject> talvoObjects()
 
 namespace {
 
+// A procedure's body as the catalogue keeps it (what follows its "AS" line),
+// blanks folded: the database's version and the file's compare.
+QString bodyOf(const QString &source)
+{
+    return source.simplified();
+}
+
+QString fileBodyOf(const TalvoObject &procedure)
+{
+    const QString &statement = procedure.statements.first();
+    static const QRegularExpression asLine(QStringLiteral(R"(\nAS\s*\n)"));
+    const QRegularExpressionMatch match = asLine.match(statement);
+    return match.hasMatch() ? bodyOf(statement.mid(match.capturedEnd())) : QString();
+}
+
+// A procedure whose body is not this TALVO's: an earlier TALVO's, to replace.
+bool outdated(const TalvoObject &object)
+{
+    if (object.kind != QLatin1String("PROCEDURE"))
+        return false;
+    const Rows rows = Database::instance().select(TalvoObjectsSql::procedureSource, { { "NAME", object.name } });
+    return !rows.isEmpty() && bodyOf(rows.first().value(0).toString()) != fileBodyOf(object);
+}
+
 bool exists(const TalvoObject &object)
 {
     Database &db = Database::instance();
@@ -65,6 +89,8 @@ QStringList missingTalvoObjects()
     for (const TalvoObject &object : talvoObjects()) {
         if (!exists(object))
             missing.append(object.label());
+        else if (outdated(object))
+            missing.append(object.label() + QStringLiteral(" (à mettre à jour)"));
     }
     return missing;
 }
@@ -73,8 +99,18 @@ QStringList upgradeDatabase()
 {
     QStringList added;
     for (const TalvoObject &object : talvoObjects()) {
-        if (exists(object))
+        if (exists(object)) {
+            // An earlier version of a procedure takes this one's body, under
+            // the same name and parameters: the stations still running the
+            // earlier TALVO call it as before.
+            if (outdated(object)) {
+                QString statement = object.statements.first();
+                statement.replace(0, int(qstrlen("CREATE")), QStringLiteral("ALTER"));
+                Database::instance().define(statement);
+                added.append(object.label() + QStringLiteral(" (mise à jour)"));
+            }
             continue;
+        }
         for (const QString &statement : object.statements) {
             if (statement.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
                 Database::instance().define(statement);

@@ -15,11 +15,14 @@ struct TalvoObject
 };
 QList<TalvoObject> talvoObjects();
 
-// Those the open database lacks, as "KIND NAME". Throws DbError.
+// Those the open database lacks, as "KIND NAME", and the procedures an earlier
+// TALVO made, as "PROCEDURE NAME (à mettre à jour)". Throws DbError.
 QStringList missingTalvoObjects();
 
-// Adds the missing ones, each in its order, and touches nothing else; returns
-// what was added (nothing the second time). Throws DbError.
+// Adds the missing ones, each in its order, brings the earlier procedures to
+// this version, and touches nothing else; returns what was done, as "KIND
+// NAME" or "PROCEDURE NAME (mise à jour)" (nothing the second time). Throws
+// DbError.
 QStringList upgradeDatabase();
 
 // At start-up: a database without them is said in French, with what to run.

@@ -69,34 +69,36 @@ INSERT INTO TALVO_NUMEROTATION (CLE, VALIDATIONS)
     SELECT 1, COALESCE(MAX(NUM_GLOBAL), 0) FROM VENT_COMTPOI_CODEBARRE;
 
 /* Where the validations of busy stations queue for that turn, in the order
-   they came: an array-based queue lock (Anderson's lock: a ticket lock whose
-   waiters each wait on a place of their own). Each takes a ticket and holds the place of its ticket (one row of
-   64, round), then waits for the place of the ticket before, held until that
-   one's validation is over. A place is held by an update that is rolled back
-   at the end, never committed: the next one then goes on without an update
-   conflict, where all those waiting for the numbering row itself would have
-   to start again at each validation, in no order. */
--- TABLE TALVO_FILE_VALIDATION
-CREATE TABLE TALVO_FILE_VALIDATION (
-    CLE      INTEGER NOT NULL,
-    PASSAGES BIGINT DEFAULT 0 NOT NULL,
-    CONSTRAINT PK_TALVO_FILE_VALIDATION PRIMARY KEY (CLE)
+   they came: a ticket lock whose waiters each wait on a place of their own.
+   Each takes a ticket, holds the place of its ticket (a row inserted, never
+   committed), then waits for the place of the ticket before: inserting that
+   key waits for the transaction that inserted it, until its validation is
+   over. Places are rolled back at the end, never committed: the table stays
+   empty, a key is never used twice, and the next one goes on without an
+   update conflict, where all those waiting for the numbering row itself would
+   have to start again at each validation, in no order. A ticket whose place
+   was not inserted yet is passed: it waits behind. Once through, the place
+   is marked with the time (TALVO_FILE, a context variable of the
+   transaction, seen in MON$CONTEXT_VARIABLES): a station that keeps it far
+   longer than a validation takes is ended by the one waiting behind. */
+-- TABLE TALVO_FILE_PLACES
+CREATE TABLE TALVO_FILE_PLACES (
+    CLE BIGINT NOT NULL,
+    CONSTRAINT PK_TALVO_FILE_PLACES PRIMARY KEY (CLE)
 );
-CREATE SEQUENCE TALVO_FILE_TICKETS;
-INSERT INTO TALVO_FILE_VALIDATION (CLE)
-    WITH RECURSIVE PLACES (CLE) AS (
-        SELECT 0 FROM RDB$DATABASE UNION ALL SELECT CLE + 1 FROM PLACES WHERE CLE < 63)
-    SELECT CLE FROM PLACES;
+CREATE SEQUENCE TALVO_FILE_PLACES_TICKETS;
 
--- PROCEDURE TALVO_ENTRER_FILE
+-- PROCEDURE TALVO_PRENDRE_PLACE
 SET TERM ^ ;
-CREATE PROCEDURE TALVO_ENTRER_FILE
+CREATE PROCEDURE TALVO_PRENDRE_PLACE
 AS
 DECLARE VARIABLE TICKET BIGINT;
+DECLARE VARIABLE POSE INTEGER;
 BEGIN
-  TICKET = GEN_ID(TALVO_FILE_TICKETS, 1);
-  UPDATE TALVO_FILE_VALIDATION SET PASSAGES = PASSAGES + 1 WHERE CLE = MOD(:TICKET, 64);
-  UPDATE TALVO_FILE_VALIDATION SET PASSAGES = PASSAGES + 1 WHERE CLE = MOD(:TICKET + 63, 64);
+  TICKET = GEN_ID(TALVO_FILE_PLACES_TICKETS, 1);
+  INSERT INTO TALVO_FILE_PLACES (CLE) VALUES (:TICKET);
+  INSERT INTO TALVO_FILE_PLACES (CLE) VALUES (:TICKET - 1);
+  POSE = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_FILE', CAST('NOW' AS TIMESTAMP));
 END^
 SET TERM ; ^
 
@@ -138,6 +140,9 @@ BEGIN
     NUM = -1;
     EXIT;
   END
+  /* The turn is this transaction's from now on: the time, for the stations
+     waiting for it (see TALVO_FILE_PLACES). */
+  T = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_TOUR', CAST('NOW' AS TIMESTAMP));
   /* First pass: which sales are still open. Second pass: the updates. */
   PASSE = 1;
   WHILE (PASSE <= 2) DO

@@ -9,6 +9,8 @@ inline const QString tableCount = QStringLiteral("select count(*) from RDB$RELAT
 inline const QString indexCount = QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = :NAME");
 inline const QString procedureCount
     = QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :NAME");
+inline const QString procedureSource
+    = QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :NAME");
 inline const QString numberingRowCount = QStringLiteral("select count(*) from TALVO_NUMEROTATION where CLE = 1");
 
 } // namespace TalvoObjectsSql

@@ -1,5 +1,6 @@
 #include "core/record/money_record.h"
 
+#include "core/data/turn_lease.h"
 #include "core/record/money_record_sql.h"
 
 #include <QCryptographicHash>
@@ -60,7 +61,7 @@ QByteArray linkHash(const QByteArray &previous, const QString &content)
 
 void takeTurn(Database &db)
 {
-    if (db.execute(MoneyRecordSql::takeTurn) != 1)
+    if (db.select(MoneyRecordSql::takeTurn).first().value(0).toInt() != 1)
         throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                       "rien n'a été enregistré."));
 }
@@ -106,6 +107,7 @@ std::optional<PredictedLink> predictLink(const MoneyEvent &event)
 void record(const std::function<std::optional<MoneyEvent>()> &work)
 {
     Database &db = Database::instance();
+    const TurnLease::Waiting waiting;
     for (int attempt = 1;; ++attempt) {
         try {
             db.inTransaction([&] {

@@ -6,8 +6,18 @@
 namespace MoneyRecordSql {
 
 // The turn every event takes before it reads the record's last link: the
-// numbering row that validations update first. Its value stays.
-inline const QString takeTurn = QStringLiteral("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1");
+// numbering row that validations update first (its value stays), marked with
+// its time for the stations waiting for it (see TurnLease). TAKEN is 0 when
+// the numbering row is missing.
+inline const QString takeTurn
+    = QStringLiteral("execute block returns (TAKEN integer) as\n"
+                     "declare variable POSE integer;\n"
+                     "begin\n"
+                     "  update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1;\n"
+                     "  TAKEN = row_count;\n"
+                     "  POSE = rdb$set_context('USER_TRANSACTION', 'TALVO_TOUR', cast('NOW' as timestamp));\n"
+                     "  suspend;\n"
+                     "end");
 
 // The record's last link (no row when the record is empty).
 inline const QString lastLink

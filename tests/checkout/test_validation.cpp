@@ -1,4 +1,5 @@
 #include "core/checkout/checkout.h"
+#include "core/checkout/checkout_sql.h"
 #include "core/checkout/validation.h"
 #include "core/data/session.h"
 #include "tests/support/test_database.h"
@@ -248,7 +249,7 @@ private slots:
         otherStation.join();
 
         checkout.addByBarcode("2000000000022");
-        otherStation = holdNumbering(test.path(), 3000, "execute procedure TALVO_ENTRER_FILE");
+        otherStation = holdNumbering(test.path(), 3000, CheckoutSql::joinQueue);
         QString refusal;
         try {
             validateAndWait(checkout, 0, 50);

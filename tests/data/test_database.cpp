@@ -171,6 +171,11 @@ private slots:
         QCOMPARE(upgradeDatabase(), missing);
         QVERIFY(upgradeDatabase().isEmpty()); // once only
         QVERIFY(missingTalvoObjects().isEmpty());
+        // A procedure as an earlier TALVO made it is brought to this version.
+        db.define("ALTER PROCEDURE TALVO_PRENDRE_PLACE AS BEGIN END");
+        QCOMPARE(missingTalvoObjects(), QStringList { "PROCEDURE TALVO_PRENDRE_PLACE (à mettre à jour)" });
+        QCOMPARE(upgradeDatabase(), QStringList { "PROCEDURE TALVO_PRENDRE_PLACE (mise à jour)" });
+        QVERIFY(missingTalvoObjects().isEmpty());
         requireTalvoObjects();
         QCOMPARE(TestDatabase::scalar("select VALIDATIONS from TALVO_NUMEROTATION where CLE = 1").toInt(), 41);
         QCOMPARE(TestDatabase::scalar("select count(*) from ARTICLE_VENT_COMPTOIR").toInt(), 4);

@@ -102,8 +102,11 @@ int run(const QStringList &args)
         const QStringList added = upgradeDatabase();
         if (added.isEmpty())
             out << args[1] << " already holds what TALVO adds: nothing to do\n";
-        for (const QString &object : added)
-            out << "added " << object << "\n";
+        for (QString object : added) {
+            const bool updated = object.endsWith(QStringLiteral(" (mise à jour)"));
+            object.remove(QStringLiteral(" (mise à jour)"));
+            out << (updated ? "updated " : "added ") << object << "\n";
+        }
         return 0;
     }
     if (args.size() == 2 && args[0] == QLatin1String("verify")) {
