@@ -1,29 +1,35 @@
 // Many checkout stations validating at once against one Firebird server.
 //   stations-bench DATABASE SECONDS
 // On a copy of a database filled by "talvo-db seed --sales N" (it reopens
-// recent sales): runs 1, 2, 4, 8 and 16 station processes validating two-sale
-// baskets as fast as they can, each from its own share of open sales, for
-// SECONDS; then 16 stations at a shop's pace (one validation every 2 s each).
+// recent sales): runs 1, 2, 4, 8, 16, 72 and 100 station processes validating
+// two-sale baskets as fast as they can, each from its own share of open
+// sales, for SECONDS; then 16 stations at a shop's pace (one validation every
+// 2 s each); then 16 stations flat out while one of them is frozen (SIGSTOP)
+// for 30 s, wherever it stands, then woken.
 // Prints one table: per run, validations per second, median and p99 latency in
-// milliseconds, failures, and ticket numbers drawn twice.
+// milliseconds, the shop's longest stop (the longest time without any
+// validation ending), failures, and ticket numbers drawn twice.
 //   stations-bench --station DATABASE INDEX COUNT SECONDS PACE_MS   (one station)
 
 #include "bench/bench_support.h"
 #include "core/checkout/validation.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <QTextStream>
 #include <QThread>
+#include <csignal>
 
 namespace {
 
 const int reopened = 60000; // the most recent sales, open again before each run
 
 // One station: its share of the open sales, validated two by two; a line per
-// validation, "OK number milliseconds" or "FAILED message". Its first
+// validation, "OK number milliseconds end" (end: the time it ended, in
+// milliseconds since the epoch) or "FAILED message". Its first
 // validation (the connection's statements read for the first time) is a
 // warm-up, "WARM number".
 int station(const QStringList &args)
@@ -58,7 +64,8 @@ int station(const QStringList &args)
         clock.start();
         try {
             const int number = validateBasket(basket, 0, basket[0].Montant + basket[1].Montant, "1");
-            out << (next == 0 ? "WARM " : "OK ") << number << ' ' << clock.nsecsElapsed() / 1e6 << Qt::endl;
+            out << (next == 0 ? "WARM " : "OK ") << number << ' ' << clock.nsecsElapsed() / 1e6 << ' '
+                << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
         } catch (const AppError &error) {
             out << "FAILED " << QString(error.message()).replace('\n', ' ') << Qt::endl;
         }
@@ -76,7 +83,9 @@ void reopenRecentSales(const QString &database)
     db.close();
 }
 
-void runStations(const QString &database, int count, int seconds, int paceMs, const QString &label)
+// frozenSeconds > 0: station 0 is stopped 5 s after the start, for that long.
+void runStations(
+    const QString &database, int count, int seconds, int paceMs, const QString &label, int frozenSeconds = 0)
 {
     reopenRecentSales(database);
     QList<QProcess *> stations;
@@ -87,7 +96,14 @@ void runStations(const QString &database, int count, int seconds, int paceMs, co
                 QString::number(paceMs) });
         stations.append(process);
     }
+    if (frozenSeconds > 0) {
+        QThread::sleep(5);
+        ::kill(pid_t(stations.first()->processId()), SIGSTOP);
+        QThread::sleep(ulong(frozenSeconds));
+        ::kill(pid_t(stations.first()->processId()), SIGCONT);
+    }
     QList<double> times;
+    QList<qint64> ends;
     QSet<int> numbers;
     int failures = 0;
     int duplicates = 0;
@@ -112,16 +128,22 @@ void runStations(const QString &database, int count, int seconds, int paceMs, co
                 ++duplicates;
             numbers.insert(parts[1].toInt());
             times.append(parts[2].toDouble());
+            ends.append(parts[3].toLongLong());
         }
         delete process;
     }
     const Figures latency = times.isEmpty() ? Figures { 0, 0 } : figures(times);
-    QTextStream(stdout) << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+    std::sort(ends.begin(), ends.end());
+    qint64 longestStop = 0;
+    for (qsizetype at = 1; at < ends.size(); ++at)
+        longestStop = std::max(longestStop, ends[at] - ends[at - 1]);
+    QTextStream(stdout) << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |\n")
                                .arg(label)
                                .arg(count)
                                .arg(times.size() / double(seconds), 0, 'f', 1)
                                .arg(latency.median, 0, 'f', 2)
                                .arg(latency.p99, 0, 'f', 2)
+                               .arg(longestStop)
                                .arg(failures)
                                .arg(duplicates);
 }
@@ -141,11 +163,13 @@ int main(int argc, char *argv[])
         }
         const int seconds = args[1].toInt();
         QTextStream(stdout)
-            << "| run | stations | validations/s | median ms | p99 ms | failures | duplicate numbers |\n"
-               "|---|---|---|---|---|---|---|\n";
-        for (const int count : { 1, 2, 4, 8, 16 })
+            << "| run | stations | validations/s | median ms | p99 ms | longest stop ms | failures | duplicate "
+               "numbers |\n"
+               "|---|---|---|---|---|---|---|---|\n";
+        for (const int count : { 1, 2, 4, 8, 16, 72, 100 })
             runStations(args[0], count, seconds, 0, QStringLiteral("flat out"));
         runStations(args[0], 16, std::max(seconds, 20), 2000, QStringLiteral("one every 2 s each"));
+        runStations(args[0], 16, 40, 0, QStringLiteral("flat out, one frozen 30 s"), 30);
     } catch (const AppError &error) {
         QTextStream(stderr) << error.message() << "\n";
         return 1;

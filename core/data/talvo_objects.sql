@@ -69,24 +69,29 @@ INSERT INTO TALVO_NUMEROTATION (CLE, VALIDATIONS)
     SELECT 1, COALESCE(MAX(NUM_GLOBAL), 0) FROM VENT_COMTPOI_CODEBARRE;
 
 /* Where the validations of busy stations queue for that turn, in the order
-   they came: a ticket lock whose waiters each wait on a place of their own.
-   Each takes a ticket, holds the place of its ticket (a row inserted, never
-   committed), then waits for the place of the ticket before: inserting that
-   key waits for the transaction that inserted it, until its validation is
-   over. Places are rolled back at the end, never committed: the table stays
-   empty, a key is never used twice, and the next one goes on without an
-   update conflict, where all those waiting for the numbering row itself would
-   have to start again at each validation, in no order. A ticket whose place
-   was not inserted yet is passed: it waits behind. Once through, the place
-   is marked with the time (TALVO_FILE, a context variable of the
-   transaction, seen in MON$CONTEXT_VARIABLES): a station that keeps it far
-   longer than a validation takes is ended by the one waiting behind. */
+   they came: an array-based queue lock (Anderson's lock: a ticket lock whose
+   waiters each wait on a place of their own). Each takes a ticket and holds
+   the place of its ticket (one row of 1024, round), then waits for the place
+   of the ticket before, held until that one's validation is over. A place is
+   held by an update that is rolled back at the end, never committed: the next
+   one then goes on without an update conflict, where all those waiting for
+   the numbering row itself would have to start again at each validation, in
+   no order. 1024 places: more stations than that queueing at once would wrap
+   into the places of others. Once through, the place is marked with the time
+   (TALVO_FILE, a context variable of the transaction, seen in
+   MON$CONTEXT_VARIABLES): a station that keeps it far longer than a
+   validation takes is ended by the one waiting behind (see TurnLease). */
 -- TABLE TALVO_FILE_PLACES
 CREATE TABLE TALVO_FILE_PLACES (
-    CLE BIGINT NOT NULL,
+    CLE      INTEGER NOT NULL,
+    PASSAGES BIGINT DEFAULT 0 NOT NULL,
     CONSTRAINT PK_TALVO_FILE_PLACES PRIMARY KEY (CLE)
 );
 CREATE SEQUENCE TALVO_FILE_PLACES_TICKETS;
+INSERT INTO TALVO_FILE_PLACES (CLE)
+    WITH RECURSIVE PLACES (CLE) AS (
+        SELECT 0 FROM RDB$DATABASE UNION ALL SELECT CLE + 1 FROM PLACES WHERE CLE < 1023)
+    SELECT CLE FROM PLACES;
 
 -- PROCEDURE TALVO_PRENDRE_PLACE
 SET TERM ^ ;
@@ -96,8 +101,8 @@ DECLARE VARIABLE TICKET BIGINT;
 DECLARE VARIABLE POSE INTEGER;
 BEGIN
   TICKET = GEN_ID(TALVO_FILE_PLACES_TICKETS, 1);
-  INSERT INTO TALVO_FILE_PLACES (CLE) VALUES (:TICKET);
-  INSERT INTO TALVO_FILE_PLACES (CLE) VALUES (:TICKET - 1);
+  UPDATE TALVO_FILE_PLACES SET PASSAGES = PASSAGES + 1 WHERE CLE = MOD(:TICKET, 1024);
+  UPDATE TALVO_FILE_PLACES SET PASSAGES = PASSAGES + 1 WHERE CLE = MOD(:TICKET + 1023, 1024);
   POSE = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_FILE', CAST('NOW' AS TIMESTAMP));
 END^
 SET TERM ; ^
