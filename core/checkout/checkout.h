@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checkout/basket.h"
+#include "core/checkout/bounded_work.h"
 #include "core/data/database.h"
 
 #include <QObject>
@@ -57,11 +58,7 @@ public:
     // is under way. The basket must not change until it ends.
     bool startValidation(double discount, double paid);
     bool isValidating() const { return m_validating; }
-    struct WaitBounds
-    {
-        int sayAfterMs = 400;
-        int cancelAfterMs = 20000;
-    };
+    using WaitBounds = ::WaitBounds;
     void setWaitBounds(const WaitBounds &bounds) { m_waitBounds = bounds; }
 
 signals:

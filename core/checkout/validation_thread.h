@@ -9,7 +9,8 @@
 class Database;
 
 // A thread with a database connection of its own, on which the checkout runs
-// its validations: the window stays alive while one waits for another
+// its validations (and the sales list its un-validations): the window stays
+// alive while one waits for another
 // station, and the wait can be cut short from the window's thread. Made once
 // per checkout and kept, so that its connection is opened once.
 class ValidationThread

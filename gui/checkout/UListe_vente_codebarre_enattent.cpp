@@ -1,6 +1,7 @@
 #include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "ui_UListe_vente_codebarre_enattent.h"
 
+#include "core/checkout/validation_thread.h"
 #include "core/data/session.h"
 #include "gui/report/receipt_report.h"
 #include "gui/widgets/error_report.h"
@@ -10,6 +11,8 @@
 #include "gui/widgets/translator.h"
 #include "gui/widgets/upper_case_validator.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
@@ -38,6 +41,10 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
     , m_receipt(new ReceiptReport(ReceiptReport::Source::SalesList, this))
 {
     ui->setupUi(this);
+    m_waitNotice = new QLabel(this);
+    m_waitNotice->setObjectName(QStringLiteral("waitNotice"));
+    m_waitNotice->setTextFormat(Qt::PlainText);
+    ui->topBarLayout->addWidget(m_waitNotice);
     setLayoutDirection(Qt::LeftToRight); // left to right in both languages
     QFont title = ui->Label5->font();
     title.setPointSize(16);
@@ -216,8 +223,30 @@ void TF_liste_vente_codearre_enattent::cxButton1Click()
     if (!MessageBoxes::question(
             this, QMessageBox::Question, windowTitle(), question, QMessageBox::No, QMessageBox::Yes | QMessageBox::No))
         return;
+    if (!m_unvalidationThread)
+        m_unvalidationThread = std::make_unique<ValidationThread>();
+    // On a thread of its own: waiting for another station that holds the
+    // sale, the window stays alive, says so, and gives up past the bound.
+    const auto waiting = [this](bool waits) {
+        if (waits) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_waitNotice->setText(Translator1->GetText(QStringLiteral("Dévalidation en attente d'un autre poste…")));
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+            m_waitNotice->clear();
+        }
+    };
+    const QString abandoned
+        = Translator1
+              ->GetText(QStringLiteral("Dévalidation abandonnée : un autre poste garde cette vente depuis plus de %1 "
+                                       "secondes ; rien n'a été dévalidé. Recommencez plus tard."))
+              .arg(m_waitBounds.cancelAfterMs / 1000);
+    const QSqlRecord shown = *sale;
+    const Session &session = m_session;
     try {
-        unvalidateSale(*sale, m_session);
+        runWithinBounds(
+            *m_unvalidationThread, [shown, &session] { unvalidateSale(shown, session); }, m_waitBounds, waiting,
+            abandoned);
     } catch (const SaleChangedMeanwhile &) {
         list(*m_listing); // shown as it stands now, then said
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/checkout/bounded_work.h"
 #include "core/checkout/sales_list.h"
 
 #include <QDialog>
@@ -10,6 +11,8 @@ namespace Ui {
 class TF_liste_vente_codearre_enattent;
 }
 class QKeyEvent;
+class QLabel;
+class ValidationThread;
 class ReceiptReport;
 class Session;
 class Translator;
@@ -34,6 +37,10 @@ public:
     void cxButton1Click();
     void cxButton12Click();
 
+    // An un-validation waiting for another station is said after the first
+    // bound and abandoned past the second.
+    void setWaitBounds(const WaitBounds &bounds) { m_waitBounds = bounds; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -48,4 +55,7 @@ private:
     ReceiptReport *m_receipt;
     Translator *Translator1;
     std::optional<SalesListing> m_listing; // what the list shows
+    WaitBounds m_waitBounds;
+    std::unique_ptr<ValidationThread> m_unvalidationThread; // made at the first un-validation
+    QLabel *m_waitNotice;
 };

@@ -297,7 +297,14 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
             proxy->filters.clear();
             for (const QLineEdit *box : std::as_const(m_filters))
                 proxy->filters.append(box->text());
+            const int focused = focusedRow();
             proxy->invalidate();
+            // A focused row the filter hides leaves the focus to the first row
+            // shown (none when none is): the window follows the row it sees.
+            if (!m_view->currentIndex().isValid() && m_proxy->rowCount() > 0)
+                moveFocus(Move::First); // said through the view's current row
+            else if (focusedRow() != focused)
+                emit focusedRowChanged(focusedRow());
             updateFooter();
         });
     }

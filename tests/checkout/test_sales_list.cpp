@@ -10,11 +10,17 @@
 #include "tests/support/test_database.h"
 #include "tests/support/validation_wait.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <thread>
 
 namespace {
 const QDate today = QDate::currentDate();
@@ -143,6 +149,16 @@ private slots:
         QCOMPARE(lines()->rowCount(), 3); // the lines follow the sale in focus
         focusSale(1);
         QCOMPARE(lines()->rowCount(), 1);
+        // The search row hides the sale in focus: the lines follow the first
+        // sale shown, or none.
+        auto *search = child<QLineEdit>("cxGridDBTableView3Column4Filter");
+        QVERIFY(search);
+        search->setText("0022");
+        QCOMPARE(sales()->rows().value(sales()->focusedRow()).value("CLE_AUTO_VENT").toInt(), 2);
+        QCOMPARE(lines()->rowCount(), 3);
+        search->setText("0099");
+        QCOMPARE(lines()->rowCount(), 0);
+        search->clear();
 
         auto *barcode = child<QLineEdit>("cxTextEdit1");
         QTest::keyClicks(barcode, "2000000000039");
@@ -303,6 +319,65 @@ private slots:
             boxes[1].text.contains(said) && boxes[1].text.contains("rien n'a été dévalidé"), qPrintable(boxes[1].text));
         QCOMPARE(test->db().select("select * from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT"), before);
         QCOMPARE(traceRows(), 0);
+    }
+
+    // Another station holds the sale's row (its transaction open): the
+    // un-validation waits, says so, and gives up past the bound, nothing
+    // written; let go, it goes through.
+    void unvalidationWaitingForAnotherStation()
+    {
+        TestDatabase::addCounterSale(1, 1501, "2000000000015", 40, at(0, 9), "True");
+        open();
+        window->setWaitBounds({ 100, 1000 });
+        focusSale(1);
+        std::atomic<bool> holding = false;
+        std::atomic<bool> letGo = false;
+        std::thread otherStation([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "otherStation");
+                db.setDatabaseName(test->path());
+                db.setUserName("SYSDBA");
+                if (db.open() && db.transaction()) {
+                    QSqlQuery(db).exec("update VENT_COMTPOI_CODEBARRE set MONTANT = MONTANT where CLE_AUTO_VENT = 1");
+                    holding = true;
+                    while (!letGo)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    db.rollback();
+                }
+                holding = true;
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("otherStation");
+        });
+        QTRY_VERIFY(holding);
+        QString noticeSeen;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (noticeSeen.isEmpty())
+                noticeSeen = child<QLabel>("waitNotice")->text();
+        });
+        watch.start(20);
+        MessageBoxes::queueAnswer(QMessageBox::Yes);
+        QElapsedTimer clock;
+        clock.start();
+        child<QPushButton>("cxButton1")->click();
+        const qint64 took = clock.elapsed();
+        letGo = true;
+        otherStation.join();
+        QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[1].text.startsWith("Dévalidation abandonnée") && boxes[1].text.contains("rien n'a été dévalidé"),
+            qPrintable(boxes[1].text));
+        QVERIFY2(took >= 900 && took < 2500, qPrintable(QString::number(took)));
+        QCOMPARE(noticeSeen, QString("Dévalidation en attente d'un autre poste…"));
+        QVERIFY(child<QLabel>("waitNotice")->text().isEmpty());
+        QCOMPARE(traceRows(), 0);
+
+        MessageBoxes::queueAnswer(QMessageBox::Yes);
+        child<QPushButton>("cxButton1")->click();
+        boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(traceRows(), 1);
     }
 
     void emptyListDoesNothing()
