@@ -39,7 +39,7 @@ Rows CashMovementList::read() const
     return Database::instance().select(m_table.periodSql, { { "d", m_from }, { "d1", m_to } });
 }
 
-void recordCashMovement(const CashMovementTable &table, const CashMovement &movement)
+void requireRecordableMovement(const CashMovement &movement)
 {
     if (!movement.date.isValid())
         throw AppError(QStringLiteral("Saisissez la date du mouvement : rien n'a été enregistré."));
@@ -48,6 +48,11 @@ void recordCashMovement(const CashMovementTable &table, const CashMovement &move
     if (movement.observation.size() > observationLength)
         throw AppError(
             QStringLiteral("L'observation dépasse %1 caractères : rien n'a été enregistré.").arg(observationLength));
+}
+
+void recordCashMovement(const CashMovementTable &table, const CashMovement &movement)
+{
+    requireRecordableMovement(movement);
     // The type is left empty, as the other programs of the system leave it.
     const auto &names = table.insertParams;
     MoneyRecord::record([&]() -> std::optional<MoneyEvent> {

@@ -65,6 +65,9 @@ private:
 // observation too long is refused with an AppError before anything is
 // written. The amount is written as its decimal text. Throws DbError.
 void recordCashMovement(const CashMovementTable &table, const CashMovement &movement);
+// What recordCashMovement refuses (no date, an amount of zero or less, too
+// long an observation), said before anything is asked. Throws AppError.
+void requireRecordableMovement(const CashMovement &movement);
 
 // Deletes the movement of that key; false when it no longer exists. Both are
 // recorded in the record of money events, in the same transaction.

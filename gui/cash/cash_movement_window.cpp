@@ -151,18 +151,18 @@ void CashMovementWindow::registerPicked(int index)
 
 void CashMovementWindow::cxButton1Click()
 {
-    // An amount that is no amount is said before the question.
-    const Amount amount = ui->cxCurrencyEdit1->amount(QStringLiteral("Le montant"));
+    // A movement that cannot be saved is said before the question.
+    CashMovement movement;
+    movement.date = ui->cxDateEdit1->date();
+    movement.amount = ui->cxCurrencyEdit1->amount(QStringLiteral("Le montant"));
+    movement.observation = ui->cxTextEdit2->text();
+    movement.userKey = m_session.userKey.toInt();
+    movement.registerKey
+        = m_registers.isEmpty() ? 0 : m_registers.at(m_registerRow).value(QStringLiteral("CLE_CAISSE")).toInt();
+    requireRecordableMovement(movement);
     if (MessageBoxes::question(this, QMessageBox::Question, applicationTitle(),
             Translator1->GetText(QStringLiteral("Voulez vous Sauvgarder les données")), QMessageBox::Yes,
             QMessageBox::Yes | QMessageBox::No)) {
-        CashMovement movement;
-        movement.date = ui->cxDateEdit1->date();
-        movement.amount = amount;
-        movement.observation = ui->cxTextEdit2->text();
-        movement.userKey = m_session.userKey.toInt();
-        movement.registerKey
-            = m_registers.isEmpty() ? 0 : m_registers.at(m_registerRow).value(QStringLiteral("CLE_CAISSE")).toInt();
         try {
             recordCashMovement(m_table, movement);
         } catch (const AppError &) {

@@ -152,20 +152,21 @@ private slots:
         QCOMPARE(registers->currentIndex(), -1);
         QVERIFY(child<QLineEdit>(window.get(), "cxTextEdit2")->text().isEmpty());
 
-        // Amounts that are none, said before any question (a zero after it):
+        // Amounts that are none or cannot be saved, said before any question:
         // nothing written, what was typed kept.
         const QList<QPair<QString, QString>> refusals {
             { "99999999999999999999", "Le montant « 99999999999999999999 » dépasse ce que la colonne peut garder" },
             { "1,005", "Le montant « 1,005 » a plus de deux décimales" },
             { ",,,", "Le montant « ,,, » n'est pas un nombre" },
             { "-0", "Le montant doit être supérieur à zéro" },
+            { "-5", "Le montant doit être supérieur à zéro" },
         };
         for (const auto &[typed, refusal] : refusals) {
             typeAmount(window.get(), typed);
-            if (typed == "-0")
-                MessageBoxes::queueAnswer(QMessageBox::Yes);
             click(window.get(), "cxButton1");
-            QVERIFY2(said().last().startsWith(refusal), qPrintable(typed));
+            const QStringList boxes = said();
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes.first().startsWith(refusal), qPrintable(typed));
             QCOMPARE(TestDatabase::scalar("select count(*) from " + table).toInt(), 1);
             QCOMPARE(child<MoneyBox>(window.get(), "cxCurrencyEdit1")->text(), typed);
         }
@@ -209,9 +210,19 @@ private slots:
         MessageBoxes::queueAnswer(QMessageBox::Cancel);
         click(window.get(), "cxButton3");
         QCOMPARE(TestDatabase::scalar("select count(*) from " + table).toInt(), 2);
+        said();
+        // The movement in focus hidden by the search row: "Supprimer" acts on
+        // the first one shown.
+        grid->focusRow(0); // the 500
+        child<QLineEdit>(grid, "cxGridDBTableView1Column3Filter")->setText("20");
         MessageBoxes::queueAnswer(QMessageBox::Ok);
         click(window.get(), "cxButton3");
+        QCOMPARE(said().size(), 1);
         QCOMPARE(TestDatabase::scalar("select count(*) from " + table).toInt(), 1);
+        QCOMPARE(TestDatabase::scalar("select count(*) from " + table + " where "
+                     + (table == "RETRIAE_CASSE" ? "MONTANT_RETARIAE" : "MONTANT_ALIMONTATION") + " = 500")
+                     .toInt(),
+            1);
         QCOMPARE(grid->rowCount(), 1);
     }
 
