@@ -105,8 +105,12 @@ bool Checkout::startValidation(double discount, double paid)
     m_validationThread->post([this, rows, discount, paid, userKey] {
         int number = 0;
         QString failure;
+        bool cashierRefused = false;
         try {
             number = validateBasket(rows, discount, paid, userKey);
+        } catch (const CashierNoLongerAllowed &error) {
+            failure = error.message();
+            cashierRefused = true;
         } catch (const AppError &error) {
             failure = error.message();
         } catch (const std::exception &error) {
@@ -114,7 +118,13 @@ bool Checkout::startValidation(double discount, double paid)
         }
         // Back on the checkout's thread; dropped if the checkout is gone.
         QMetaObject::invokeMethod(
-            this, [=, this] { finishValidation(number, failure, discount, paid); }, Qt::QueuedConnection);
+            this,
+            [=, this] {
+                finishValidation(number, failure, discount, paid);
+                if (cashierRefused)
+                    emit cashierNoLongerAllowed();
+            },
+            Qt::QueuedConnection);
     });
     m_waitNotice.start(m_waitBounds.sayAfterMs);
     m_waitBound.start(m_waitBounds.cancelAfterMs);

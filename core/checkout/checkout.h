@@ -71,6 +71,9 @@ signals:
     void validationFailed(const QString &reason);
     // A validation waits for another station (true), or no longer does (false).
     void waitingForOthers(bool waiting);
+    // After validationFailed: the logged-in cashier was deleted or blocked
+    // meanwhile; the station goes back to the login.
+    void cashierNoLongerAllowed();
 
 private:
     void show(int focusedRow);

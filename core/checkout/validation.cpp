@@ -85,6 +85,10 @@ int validateOnce(
                         { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
                   .first();
         number = outcome.value(QStringLiteral("NUM")).toInt();
+        if (number == -2)
+            throw CashierNoLongerAllowed(QStringLiteral("Validation refusée : l'utilisateur connecté à ce poste a été "
+                                                        "supprimé ou bloqué depuis sa connexion ; rien n'a été "
+                                                        "enregistré, le panier est gardé. Connectez-vous de nouveau."));
         if (number < 0)
             throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                           "la numérotation des tickets est impossible."));

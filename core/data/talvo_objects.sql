@@ -113,7 +113,8 @@ SET TERM ; ^
    written on each of them. VENTES lists the basket's sales, each as
    "N_VENT@DATE_VENTE;" (DATE_VENTE as "YYYY-MM-DD HH:MM:SS.mmm", empty when
    the sale has none: it is then no longer open).
-   It returns NUM (0: nothing validated, -1: the numbering row is missing),
+   It returns NUM (0: nothing validated, -1: the numbering row is missing,
+   -2: the cashier is no longer a user who may log in),
    OUVERTES (the open sales found), CHANGEES (the sales changed) and FERMEES
    (the numbers of the sales no longer open, each followed by a comma). When
    FERMEES is not empty, nothing was changed but the turn. */
@@ -139,6 +140,13 @@ DECLARE VARIABLE DATE_VENTE TIMESTAMP;
 DECLARE VARIABLE T          INTEGER;
 BEGIN
   NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = '';
+  /* Only a cashier who may still log in validates: one deleted or blocked
+     since logging in at this station validates nothing (NUM -2). */
+  IF (NOT EXISTS (SELECT 1 FROM UTILISA WHERE CLE_USER = :CLE_USER_VALIDE AND BLOQUE = 'False')) THEN
+  BEGIN
+    NUM = -2;
+    EXIT;
+  END
   UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
   IF (ROW_COUNT <> 1) THEN
   BEGIN

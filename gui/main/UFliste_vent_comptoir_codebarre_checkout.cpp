@@ -52,6 +52,7 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
         holdInput(false);
         reportError(reason);
     });
+    connect(m_checkout, &Checkout::cashierNoLongerAllowed, this, [this] { Timer1.start(); });
     connect(m_checkout, &Checkout::basketChanged, this, [this] {
         if (!m_checkout->basket().isEmpty())
             ui->LabelTicket->clear();

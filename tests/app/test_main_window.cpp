@@ -86,6 +86,22 @@ private slots:
             QVERIFY(child(name)->isEnabled());
     }
 
+    // The cashier, blocked at another station since logging in here, cannot
+    // validate: said, nothing written, the basket kept, the login back.
+    void blockedCashierGoesBackToTheLogin()
+    {
+        start();
+        logIn(DemoUsers::cashierName, DemoUsers::cashierPassword);
+        QTRY_VERIFY(!loginWindow());
+        Database::instance().execute("update UTILISA set BLOQUE = 'True' where CLE_USER = 2");
+        station->scanAndValidate("2000000000138");
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.contains("supprimé ou bloqué"), qPrintable(boxes[0].text));
+        QCOMPARE(station->basketRows(), 1);
+        QTRY_VERIFY(loginWindow());
+    }
+
     // The function keys still work once a modal window over the main one
     // closes: the main window takes the keyboard back (on a screen without a
     // window manager nothing else gives it back).

@@ -45,7 +45,9 @@ void fillShop()
     Database::instance().execute(
         "insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
     validateBasket({ basketRow(1, 500, at(day, 9, 0)), basketRow(2, 300, at(day, 9, 1)) }, 20, 780, "1");
+    TestDatabase::addCashier(99); // deleted since
     validateBasket({ basketRow(1, 100, at(nextDay, 9, 0)) }, 0, 100, "99");
+    Database::instance().execute("delete from UTILISA where CLE_USER = 99");
     addMovement(CashMovementTable::feedings(), day, 500);
     addMovement(CashMovementTable::withdrawals(), day, 300);
     addMovement(CashMovementTable::feedings(), nextDay, 40);

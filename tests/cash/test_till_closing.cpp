@@ -70,7 +70,7 @@ private slots:
     void closingIsTheJournalOfItsDays()
     {
         TestDatabase test;
-        test.db().execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (2, 'karim', 'k', 'False')");
+        TestDatabase::addCashier(2, "karim");
         playTheDay();
         const TillClosing prepared = prepareClosing(day);
         const CashJournal journal = readCashJournal(day, day);
@@ -113,6 +113,7 @@ private slots:
     void closedDaysStayClosed()
     {
         TestDatabase test;
+        TestDatabase::addCashier(2, "karim");
         playTheDay();
         const TillClosing closed
             = recordClosing(prepareClosing(day), defaultDenominations(), countOf315_50, QString(), cashier());

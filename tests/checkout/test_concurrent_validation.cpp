@@ -28,6 +28,8 @@ private slots:
                        " values (:K, :N, :C, :M, :D)",
                 { { "K", key }, { "N", key }, { "C", QStringLiteral("21%1").arg(key, 11, 10, QLatin1Char('0')) },
                     { "M", key + 0.25 }, { "D", when } });
+        for (int station = 1; station <= stations; ++station)
+            TestDatabase::addCashier(station);
         db.close();
 
         QList<QProcess *> workers;

@@ -90,6 +90,7 @@ private slots:
     void init()
     {
         test = std::make_unique<TestDatabase>();
+        TestDatabase::addCashier(2);
         session = Session();
         session.stationIdentifier = "DISK-TEST";
         session.userKey = "2";

@@ -105,6 +105,7 @@ private slots:
         QFETCH(QString, frozenAt);
         QTemporaryDir folder;
         const QString database = TestDatabase::openOnServer(folder);
+        TestDatabase::addCashier(1);
         for (int key = 1; key <= 3; ++key)
             TestDatabase::addCounterSale(
                 key, key, QStringLiteral("200000000%1").arg(key, 4, 10, QChar('0')), 10 * key, morning);
@@ -128,7 +129,7 @@ private slots:
             QSqlDatabase::removeDatabase("other");
         }
         const QString statement = frozenAt == "turn"
-            ? QStringLiteral("EXECUTE PROCEDURE TALVO_VALIDER_PANIER('1@2026-12-11 09:30:00.000;', 0, 10, NULL)")
+            ? QStringLiteral("EXECUTE PROCEDURE TALVO_VALIDER_PANIER('1@2026-12-11 09:30:00.000;', 0, 10, 1)")
             : CheckoutSql::joinQueue;
         FrozenStation frozen(database, statement);
         QVERIFY(frozen.holds());

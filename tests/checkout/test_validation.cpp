@@ -71,6 +71,9 @@ private slots:
     void validatesWithADiscount()
     {
         TestDatabase test;
+        TestDatabase::addCashier(2);
+        TestDatabase::addCashier(4);
+        TestDatabase::addCashier(5);
         addSale(1, "2000000000015", 100);
         addSale(2, "2000000000022", 50);
         Session session;
@@ -97,6 +100,9 @@ private slots:
     void numberingRowMissing()
     {
         TestDatabase test;
+        TestDatabase::addCashier(2);
+        TestDatabase::addCashier(4);
+        TestDatabase::addCashier(5);
         addSale(1, "2000000000015", 100);
         test.db().execute("delete from TALVO_NUMEROTATION");
         Session session;
@@ -132,6 +138,9 @@ private slots:
         QFETCH(double, paid);
         QFETCH(QString, named);
         TestDatabase test;
+        TestDatabase::addCashier(2);
+        TestDatabase::addCashier(4);
+        TestDatabase::addCashier(5);
         addSale(1, "2000000000015", 100);
         Session session;
         session.userKey = "2";
@@ -153,6 +162,9 @@ private slots:
     void onlyTheOpenSalesChange()
     {
         TestDatabase test;
+        TestDatabase::addCashier(2);
+        TestDatabase::addCashier(4);
+        TestDatabase::addCashier(5);
         TestDatabase::addCounterSale(1, 5, "2000000000015", 10, morning);
         TestDatabase::addCounterSale(2, 5, "2000000000022", 20, morning, "True");
         test.db().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 7, VERSMENT = 20, CLE_USER_VALIDE = 3 "
@@ -190,6 +202,9 @@ private slots:
         QFETCH(int, boundMs);
         QFETCH(bool, validates);
         TestDatabase test;
+        TestDatabase::addCashier(2);
+        TestDatabase::addCashier(4);
+        TestDatabase::addCashier(5);
         addSale(1, "2000000000015", 100);
         Session session;
         session.userKey = "2";
@@ -237,6 +252,9 @@ private slots:
     void waitingInTheQueue()
     {
         TestDatabase test;
+        TestDatabase::addCashier(2);
+        TestDatabase::addCashier(4);
+        TestDatabase::addCashier(5);
         addSale(1, "2000000000015", 100);
         addSale(2, "2000000000022", 50);
         Session session;
@@ -264,6 +282,42 @@ private slots:
         QCOMPARE(validateAndWait(checkout, 0, 50), 2);
     }
 
+    void cashierNoLongerAllowed_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("deleted") << "delete from UTILISA where CLE_USER = 2";
+        QTest::newRow("blocked") << "update UTILISA set BLOQUE = 'True' where CLE_USER = 2";
+    }
+
+    // The cashier logged in at this station was deleted or blocked at another:
+    // nothing is validated, the basket stays, and the station goes back to
+    // the login.
+    void cashierNoLongerAllowed()
+    {
+        QFETCH(QString, meanwhile);
+        TestDatabase test;
+        TestDatabase::addCashier(2);
+        addSale(1, "2000000000015", 100);
+        Session session;
+        session.userKey = "2";
+        Checkout checkout(session);
+        QSignalSpy backToLogin(&checkout, &Checkout::cashierNoLongerAllowed);
+        checkout.addByBarcode("2000000000015");
+        test.db().execute(meanwhile);
+        QString refusal;
+        try {
+            validateAndWait(checkout, 0, 100);
+        } catch (const AppError &error) {
+            refusal = error.message();
+        }
+        QVERIFY2(
+            refusal.contains("supprimé ou bloqué") && refusal.contains("rien n'a été enregistré"), qPrintable(refusal));
+        QVERIFY(backToLogin.wait(1000) || backToLogin.size() == 1);
+        QCOMPARE(validatedCount(), 0);
+        QCOMPARE(checkout.basket().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE").toInt(), 0);
+    }
+
     void attemptsRunningOut_data()
     {
         QTest::addColumn<int>("attempts");
@@ -280,6 +334,9 @@ private slots:
         QFETCH(int, attempts);
         QFETCH(int, number);
         TestDatabase test;
+        TestDatabase::addCashier(2);
+        TestDatabase::addCashier(4);
+        TestDatabase::addCashier(5);
         addSale(1, "2000000000015", 100);
         Basket basket;
         basket.add(test.db().select("select * from VENT_COMTPOI_CODEBARRE").first(), "2000000000015");

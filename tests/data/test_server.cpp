@@ -19,6 +19,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString name = TestDatabase::openOnServer(folder);
+        TestDatabase::addCashier(2);
         Database &station1 = Database::instance();
 
         QSqlDatabase station2 = QSqlDatabase::addDatabase("QIBASE", "station2");
@@ -89,6 +90,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString name = TestDatabase::openOnServer(folder);
+        TestDatabase::addCashier(2);
         Database &db = Database::instance();
         db.execute("insert into VENT_COMTPOI_CODEBARRE (CLE_AUTO_VENT, N_VENT, CODE_BRRE, MONTANT, DATE_VENTE)"
                    " values (1, 1, '2000000000015', 10, :D)",
@@ -141,6 +143,7 @@ private slots:
     {
         QTemporaryDir folder;
         TestDatabase::openOnServer(folder);
+        TestDatabase::addCashier(2);
         Database &db = Database::instance();
         const QDateTime morning(QDate(2026, 12, 11), QTime(9, 0));
         TestDatabase::addCounterSale(1, 1, "2000000000015", 10, morning);

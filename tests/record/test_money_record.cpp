@@ -30,6 +30,7 @@ BasketRow openSale(int key, double amount)
 void playADay()
 {
     MoneyRecord::setStation("CAISSE-1");
+    TestDatabase::addCashier(1);
     validateBasket({ openSale(1, 40), openSale(2, 60) }, 10, 90, "1");
     validateBasket({ openSale(3, 25.5) }, 0, 25.5, "1");
     Session session;

@@ -68,6 +68,12 @@ QString TestDatabase::openOnServer(QTemporaryDir &folder)
     return name;
 }
 
+void TestDatabase::addCashier(int key, const QString &name)
+{
+    Database::instance().execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (:K, :N, 'x', 'False')",
+        { { "K", key }, { "N", name.isEmpty() ? QStringLiteral("caissier-%1").arg(key) : name } });
+}
+
 void TestDatabase::addCounterSale(
     int key, int number, const QString &code, double amount, const QDateTime &when, const QVariant &valide, int lines)
 {

@@ -31,6 +31,9 @@ public:
     static void addCounterSale(int key, int number, const QString &code, double amount, const QDateTime &when,
         const QVariant &valide = QVariant(), int lines = 2);
 
+    // A user who may log in and validate, named "caissier-KEY" unless named.
+    static void addCashier(int key, const QString &name = QString());
+
     // The first column of the first row of a query.
     static QVariant scalar(const QString &sql, const Params &params = {});
 

@@ -20,6 +20,7 @@ const int openSales = 1000;
 void seedBulkSales(int sales, const std::function<void(int, int)> &progress)
 {
     Database &db = Database::instance();
+    db.execute(SeedSql::benchCashier);
     const QDateTime todayEnd(QDate::currentDate(), QTime(20, 0));
     const int openFrom = std::max(1, sales - openSales + 1);
     for (int first = 1; first <= sales; first += batchSize) {

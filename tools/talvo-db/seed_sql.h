@@ -5,6 +5,11 @@
 // The statements that fill a database with demo or benchmark data.
 namespace SeedSql {
 
+// The cashier of the benchmarks' validations (key 1), unless there is one.
+inline const QString benchCashier = QStringLiteral(
+    "insert into UTILISA (CLE_USER, NAME, PASS, INFO, BLOQUE) select 1, 'caissier-bench', 'bench', 'Benchmarks', "
+    "'False' from RDB$DATABASE where not exists (select 1 from UTILISA where CLE_USER = 1)");
+
 inline const QString insertRegister
     = QStringLiteral("insert into CAISSE (CLE_CAISSE, CAISSE, OBS) values (:CLE, :CAISSE, :OBS)");
 inline const QString insertSale = QStringLiteral(
