@@ -1,6 +1,7 @@
 #include "core/checkout/basket.h"
 
 #include <QSqlField>
+#include <cmath>
 
 int Basket::find(int nVent, const QDateTime &dateVente, const QString &codeBarre) const
 {
@@ -45,12 +46,13 @@ void Basket::clear()
     m_rows.clear();
 }
 
+// Added in whole cents: a sum of doubles (0.10 + 0.20) is not one.
 double Basket::total() const
 {
-    double sum = 0;
+    qint64 cents = 0;
     for (const BasketRow &row : m_rows)
-        sum += row.Montant;
-    return sum;
+        cents += std::llround(row.Montant * 100);
+    return double(cents) / 100;
 }
 
 QList<QSqlRecord> Basket::records() const

@@ -57,6 +57,13 @@ MoneyEvent validationEvent(const QVariant &userKey, int ticket, double discount,
             .arg(MoneyRecord::amountText(discount), MoneyRecord::amountText(paid), sales) };
 }
 
+// An amount checked by validateBasket, bound as decimal text: the column
+// gets exactly its cents.
+QString boundAmount(double amount)
+{
+    return Amount::fromDouble(amount, QString()).text();
+}
+
 int validateOnce(
     const QList<BasketRow> &rows, const QString &sales, double discount, double paid, const QString &userKey)
 {
@@ -75,8 +82,8 @@ int validateOnce(
             = lastTicketDrawn() > 0 && !foreseenSales.isEmpty() ? MoneyRecord::predictLink(foreseen) : std::nullopt;
         const QSqlRecord outcome
             = db.select(CheckoutSql::validation,
-                    { { "VENTES", sales }, { "REMIS", discount }, { "VERSMENT", paid }, { "CLE_USER_VALIDE", user },
-                        { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
+                    { { "VENTES", sales }, { "REMIS", boundAmount(discount) }, { "VERSMENT", boundAmount(paid) },
+                        { "CLE_USER_VALIDE", user }, { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
                         { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
                         { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
                         { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
@@ -164,8 +171,9 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
 {
     if (rows.isEmpty())
         return 0;
-    requireStorableAmount(discount, QStringLiteral("La remise"));
-    requireStorableAmount(paid, QStringLiteral("Le montant versé"));
+    // Whole cents, or refused before anything is written (see boundAmount).
+    Amount::fromDouble(discount, QStringLiteral("La remise"));
+    Amount::fromDouble(paid, QStringLiteral("Le montant versé"));
     const QString sales = saleList(rows);
     if (sales.size() > 8000)
         throw AppError(QStringLiteral("Validation refusée : le panier compte trop de ventes (%1) pour une seule "

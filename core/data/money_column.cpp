@@ -1,6 +1,7 @@
 #include "core/data/money_column.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 AppError refused(const QString &what, const QString &text, const QString &why)
@@ -43,6 +44,18 @@ Amount Amount::fromText(const QString &text, const QString &what)
     if (!ok)
         throw refused(what, text, QStringLiteral("dépasse ce que la colonne peut garder"));
     return Amount(negative ? -cents : cents);
+}
+
+Amount Amount::fromDouble(double value, const QString &what)
+{
+    const double exactCents = 9007199254740992.0; // 2^53
+    const double cents = std::round(value * 100);
+    if (!std::isfinite(value) || std::fabs(cents) > exactCents)
+        throw AppError(
+            QStringLiteral("%1 dépasse ce qui peut être gardé au centime près : rien n'a été enregistré.").arg(what));
+    if (cents / 100 != value)
+        throw AppError(QStringLiteral("%1 a plus de deux décimales : rien n'a été enregistré.").arg(what));
+    return Amount(qint64(cents));
 }
 
 QString Amount::text() const

@@ -8,21 +8,6 @@
 // The shop's amount columns are NUMERIC(18, 2): an amount is held as a whole
 // number of cents in 64 bits. Beyond that the server wraps it round to another
 // amount without a word, so an amount is checked before anything is written.
-inline constexpr double largestStoredAmount = 92233720368547758.07;
-
-inline bool isStorableAmount(double amount)
-{
-    return std::isfinite(amount) && std::fabs(amount) < largestStoredAmount;
-}
-
-// Throws an AppError naming the amount (`what`, e.g. "Le montant") when its
-// column cannot hold it.
-inline void requireStorableAmount(double amount, const QString &what)
-{
-    if (!isStorableAmount(amount))
-        throw AppError(QStringLiteral("%1 est trop grand pour être enregistré : rien n'a été enregistré.").arg(what));
-}
-
 // An amount as typed or stored: whole cents, with no binary fraction between
 // the box and the column.
 class Amount
@@ -38,6 +23,10 @@ public:
     // "Le montant", and the text) what is not a number, more than two decimals,
     // and more than the column holds.
     static Amount fromText(const QString &text, const QString &what);
+    // An amount carried as a double (a basket's total, a discount read from
+    // its box): refused (AppError naming `what`) unless it is a whole number
+    // of cents that a double keeps exactly (up to 2^53 cents).
+    static Amount fromDouble(double value, const QString &what);
 
     qint64 cents() const { return m_cents; }
     double toDouble() const { return double(m_cents) / 100; }

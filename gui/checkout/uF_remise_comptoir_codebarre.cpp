@@ -1,6 +1,7 @@
 #include "gui/checkout/uF_remise_comptoir_codebarre.h"
 #include "ui_uF_remise_comptoir_codebarre.h"
 
+#include "core/data/money_column.h"
 #include "gui/widgets/error_report.h"
 
 #include <QShowEvent>
@@ -17,19 +18,31 @@ TF_remise_comptoir_codebarre::TF_remise_comptoir_codebarre(double basketTotal, Q
     connect(ui->cxCurrencyEdit1, &MoneyBox::valueChanged, this,
         guard(this, &TF_remise_comptoir_codebarre::cxCurrencyEdit1PropertiesChange));
     connect(ui->cxCurrencyEdit1, &QLineEdit::returnPressed, ui->cxButton1, &QPushButton::click);
-    connect(ui->cxButton1, &QPushButton::clicked, this, &QDialog::accept);
+    // A discount that is no amount to the cent is said, the window kept.
+    connect(ui->cxButton1, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            net(); // refuses what is no amount to the cent
+            accept();
+        });
+    });
 }
 
 TF_remise_comptoir_codebarre::~TF_remise_comptoir_codebarre() = default;
 
+// Read as typed, to the cent. The validation carries it as a double, which
+// keeps it exactly up to 2^53 cents: beyond, it is refused here.
 double TF_remise_comptoir_codebarre::discount() const
 {
-    return ui->cxCurrencyEdit1->value();
+    const double typed = ui->cxCurrencyEdit1->amount(QStringLiteral("La remise")).toDouble();
+    Amount::fromDouble(typed, QStringLiteral("La remise"));
+    return typed;
 }
 
+// The basket's total less the discount, in whole cents.
 double TF_remise_comptoir_codebarre::net() const
 {
-    return ui->cxCurrencyEdit3->value();
+    const Amount total = Amount::fromDouble(ui->cxCurrencyEdit2->value(), QStringLiteral("Le total"));
+    return Amount(total.cents() - Amount::fromDouble(discount(), QString()).cents()).toDouble();
 }
 
 void TF_remise_comptoir_codebarre::showEvent(QShowEvent *event)

@@ -112,6 +112,49 @@ private slots:
         QVERIFY(MessageBoxes::takeRecorded().isEmpty()); // nothing printed: the option is off
     }
 
+    void discountRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("three decimals") << "1,005"
+                                        << "La remise « 1,005 » a plus de deux décimales";
+        QTest::newRow("more than a double keeps to the cent")
+            << "12345678901234567,89"
+            << "La remise dépasse ce qui peut être gardé au centime près";
+        QTest::newRow("more than the column holds")
+            << "99999999999999999999"
+            << "La remise « 99999999999999999999 » dépasse ce que la colonne peut garder";
+    }
+
+    // A discount that cannot be kept to the cent is said and the window
+    // stays: nothing validated, nothing changed without a word.
+    void discountRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        start(false);
+        bool stayed = false;
+        WhenModalShown discounting([&](QWidget *modal) {
+            auto *window = qobject_cast<TF_remise_comptoir_codebarre *>(modal);
+            if (!window) {
+                modal->close();
+                return;
+            }
+            auto *box = window->findChild<MoneyBox *>("cxCurrencyEdit1");
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            stayed = window->isVisible();
+            window->close();
+        });
+        station->pressF5();
+        QVERIFY(stayed);
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.startsWith(said), qPrintable(boxes[0].text));
+        QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(), 0);
+        QCOMPARE(station->basketRows(), 2);
+    }
+
     // Closed without validating: nothing written, nothing printed, the basket kept.
     void closedWithoutValidating()
     {

@@ -120,8 +120,25 @@ private slots:
         QCOMPARE(session.lastTicketNumber, 0);
     }
 
-    // Amounts the columns cannot hold are refused before anything is written:
-    // the server would have stored another amount.
+    // A total of cents whose doubles do not add up exactly (0.10 + 0.20) is
+    // paid as it is shown.
+    void totalInWholeCents()
+    {
+        TestDatabase test;
+        TestDatabase::addCashier(2);
+        addSale(1, "2000000000015", 0.1);
+        addSale(2, "2000000000022", 0.2);
+        Session session;
+        session.userKey = "2";
+        Checkout checkout(session);
+        checkout.addByBarcode("2000000000015");
+        checkout.addByBarcode("2000000000022");
+        QCOMPARE(checkout.total(), 0.3);
+        QCOMPARE(validateAndWait(checkout, 0, checkout.total()), 1);
+    }
+
+    // Amounts the columns cannot hold to the cent are refused before anything
+    // is written: the server would have stored another amount.
     void absurdAmountsAreRefused_data()
     {
         QTest::addColumn<double>("discount");
@@ -130,6 +147,7 @@ private slots:
         QTest::newRow("discount") << 99999999999999999999.0 << 100.0 << "La remise";
         QTest::newRow("paid") << 0.0 << 1e300 << "Le montant versé";
         QTest::newRow("not a number") << std::nan("") << 100.0 << "La remise";
+        QTest::newRow("more than two decimals") << 1.005 << 98.995 << "La remise";
     }
 
     void absurdAmountsAreRefused()
@@ -150,7 +168,9 @@ private slots:
             validateAndWait(checkout, discount, paid);
             QFAIL("validated");
         } catch (const AppError &error) {
-            QCOMPARE(error.message(), named + " est trop grand pour être enregistré : rien n'a été enregistré.");
+            const QString why
+                = discount == 1.005 ? " a plus de deux décimales" : " dépasse ce qui peut être gardé au centime près";
+            QCOMPARE(error.message(), named + why + " : rien n'a été enregistré.");
         }
         QCOMPARE(validatedCount(), 0);
         QCOMPARE(checkout.basket().size(), 1);
