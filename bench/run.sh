@@ -35,7 +35,7 @@ schema_id=$(cat core/data/schema.sql core/data/talvo_objects.sql | md5sum | cut 
 for size in "${sizes[@]}"; do
     seeded=$data/seeded-$size-$schema_id.fdb
     if [ ! -f "$seeded" ]; then
-        build/bin/talvo-db create "$seeded" >/dev/null
+        echo bench | build/bin/talvo-db create "$seeded" >/dev/null
         build/bin/talvo-db seed "$seeded" --sales "$size" >&2
         chown firebird:firebird "$seeded"
     fi
@@ -87,7 +87,7 @@ echo "| database | events | verify median (s) | slowest (s) | chain |"
 echo "|---|---|---|---|---|"
 year=$data/seeded-150000-$schema_id.fdb
 if [ ! -f "$year" ]; then
-    build/bin/talvo-db create "$year" >/dev/null
+    echo bench | build/bin/talvo-db create "$year" >/dev/null
     build/bin/talvo-db seed "$year" --sales 150000 >&2
     chown firebird:firebird "$year"
 fi

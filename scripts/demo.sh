@@ -12,7 +12,7 @@ scripts/build.sh programs
 mkdir -p demo
 if [ ! -f demo/talvo.fdb ]; then
     echo "Preparing the demo database demo/talvo.fdb"
-    build/bin/talvo-db create "$root/demo/talvo.fdb"
+    echo 1234 | build/bin/talvo-db create "$root/demo/talvo.fdb"
     build/bin/talvo-db seed "$root/demo/talvo.fdb"
 fi
 # A demo database of an earlier TALVO gets what this one adds.

@@ -1,4 +1,5 @@
 #include "core/data/session.h"
+#include "core/users/login_check.h"
 #include "gui/users/password.h"
 #include "gui/widgets/enter_presses_buttons.h"
 #include "gui/widgets/message_box.h"
@@ -8,8 +9,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestLogin : public QObject
@@ -320,6 +323,44 @@ private slots:
         QVERIFY2(boxes[0].text.contains("/nonexistent/talvo.fdb"), qPrintable(boxes[0].text));
         QCOMPARE(endProgramCalls(), 0);
         QVERIFY(window->isVisible());
+    }
+
+    // The accounts of a shop set up from the package: "talvo-db create" makes
+    // the administrator with the password given on its standard input (an
+    // empty one refused, nothing made), add-user and set-user-password the
+    // cashiers; each then logs in.
+    void accountsFromTheCommandLine()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shop.fdb");
+        const auto talvoDb = [](const QStringList &args, const QByteArray &input) {
+            QProcess tool;
+            tool.setProcessChannelMode(QProcess::MergedChannels);
+            tool.start(QCoreApplication::applicationDirPath() + "/talvo-db", args);
+            tool.write(input);
+            tool.closeWriteChannel();
+            tool.waitForFinished(60000);
+            return QPair<int, QString>(tool.exitCode(), QString::fromUtf8(tool.readAll()));
+        };
+        QCOMPARE(talvoDb({ "create", path }, "\n"),
+            (QPair<int, QString>(1, "Le mot de passe est vide : rien n'a été écrit.\n")));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(talvoDb({ "create", path }, "s3cret\n").first, 0);
+        QCOMPARE(talvoDb({ "add-user", path, "karim" }, "k1\n").first, 0);
+        QCOMPARE(talvoDb({ "add-user", path, "karim" }, "k2\n"),
+            (QPair<int, QString>(1, "Un utilisateur porte déjà le nom « karim » : rien n'a été écrit.\n")));
+        QCOMPARE(talvoDb({ "set-user-password", path, "karim" }, "k3\n").first, 0);
+        QCOMPARE(talvoDb({ "set-user-password", path, "nadia" }, "n\n").first, 1);
+
+        Database &db = Database::instance();
+        db.close();
+        db.setDatabaseName(path);
+        db.setPassword(QString());
+        QCOMPARE(findActiveUser("admin", "s3cret"), std::optional<int>(1));
+        QCOMPARE(findActiveUser("karim", "k1"), std::nullopt);
+        QVERIFY(findActiveUser("karim", "k3").has_value());
+        QCOMPARE(activeUserNames(), (QStringList { "admin", "karim" }));
+        db.close();
     }
 };
 

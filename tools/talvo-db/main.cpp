@@ -1,5 +1,11 @@
 // talvo-db: makes and fills TALVO databases.
-//   talvo-db create DATABASE              the schema, in a new database (a path, or host:path)
+//   talvo-db create DATABASE [--password-file FILE]
+//                                         the schema, in a new database (a path, or host:path),
+//                                         with its administrator "admin" (user 1), whose
+//                                         password is read from FILE or standard input
+//   talvo-db add-user DATABASE NAME [--password-file FILE]
+//   talvo-db set-user-password DATABASE NAME [--password-file FILE]
+//                                         a user who logs in to TALVO, and a new password
 //   talvo-db upgrade DATABASE             what TALVO adds, into an existing database
 //   talvo-db seed DATABASE                demonstration data
 //   talvo-db seed DATABASE --sales N      N counter sales of five lines, for benchmarks
@@ -16,6 +22,7 @@
 #include "core/data/talvo_objects.h"
 #include "core/receipt/receipt.h"
 #include "core/record/record_check.h"
+#include "core/users/user_admin.h"
 #include "tools/talvo-db/bulk_seed.h"
 #include "tools/talvo-db/demo_seed.h"
 
@@ -25,13 +32,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <optional>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
 QTextStream out(stdout);
 QTextStream err(stderr);
 
-const char *const help = "usage: talvo-db create DATABASE           the schema, in a new database\n"
+const char *const help = "usage: talvo-db create DATABASE [--password-file FILE]\n"
+                         "                                          the schema, in a new database, with its\n"
+                         "                                          administrator \"admin\" (user 1)\n"
+                         "       talvo-db add-user DATABASE NAME [--password-file FILE]\n"
+                         "                                          a user who logs in to TALVO\n"
+                         "       talvo-db set-user-password DATABASE NAME [--password-file FILE]\n"
+                         "                                          a user's new password\n"
                          "       talvo-db upgrade DATABASE          what TALVO adds, into an existing one\n"
                          "       talvo-db seed DATABASE [--sales N] demo data, or N sales for benchmarks\n"
                          "       talvo-db set-password [FILE]       the database password, read from FILE or\n"
@@ -39,7 +55,9 @@ const char *const help = "usage: talvo-db create DATABASE           the schema, 
                          "       talvo-db receipt-layout FILE       the default receipt layout, to edit\n"
                          "       talvo-db closing-layout FILE       the default Z ticket layout, to edit\n"
                          "       talvo-db verify DATABASE           checks the record of money events\n"
-                         "DATABASE: a local path, or host:path on a Firebird server.\n";
+                         "DATABASE: a local path, or host:path on a Firebird server.\n"
+                         "A user's password is the first line of FILE, or of standard input: never on\n"
+                         "the command line, where every account of the machine could read it.\n";
 
 int usage()
 {
@@ -65,6 +83,53 @@ QString readPassword(const QString &file)
     if (line.isEmpty())
         throw AppError(QStringLiteral("Le mot de passe est vide : rien n'a été écrit."));
     return QString::fromUtf8(line);
+}
+
+// A user's password: the first line of the file given with --password-file,
+// or of standard input (asked for, without echo, on a terminal). At most 20
+// characters, as the users' table keeps them.
+QString readUserPassword(const QStringList &options)
+{
+    QString file;
+    if (!options.isEmpty()) {
+        if (options.size() != 2 || options[0] != QLatin1String("--password-file"))
+            throw AppError(QStringLiteral("Option inconnue : %1").arg(options.join(QLatin1Char(' '))));
+        file = options[1];
+    }
+    const bool asking = file.isEmpty() && isatty(STDIN_FILENO);
+    termios saved {};
+    if (asking) {
+        err << "Mot de passe de l'utilisateur : ";
+        err.flush();
+        tcgetattr(STDIN_FILENO, &saved);
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    QString password;
+    try {
+        password = readPassword(file);
+    } catch (...) {
+        if (asking)
+            tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        throw;
+    }
+    if (asking) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err << "\n";
+    }
+    if (password.size() > 20)
+        throw AppError(QStringLiteral("Le mot de passe dépasse 20 caractères : rien n'a été écrit."));
+    return password;
+}
+
+std::optional<QSqlRecord> userNamed(const QString &name)
+{
+    for (const QSqlRecord &user : listUsers()) {
+        if (user.value(QStringLiteral("NAME")).toString() == name)
+            return user;
+    }
+    return std::nullopt;
 }
 
 void openDatabase(const QString &name)
@@ -115,9 +180,34 @@ int run(const QStringList &args)
         out << check.report() << "\n";
         return check.intact() ? 0 : 1;
     }
-    if (args.size() == 2 && args[0] == QLatin1String("create")) {
+    if (args.size() >= 2 && args[0] == QLatin1String("create")) {
+        const QString password = readUserPassword(args.mid(2)); // before anything is made
         createDatabaseFromSchema(args[1], databasePasswordFor(args[1]));
-        out << "created " << args[1] << "\n";
+        openDatabase(args[1]);
+        saveUser({ 1, QStringLiteral("admin"), password, QStringLiteral("Administrateur"), QStringLiteral("Gérant") });
+        out << "created " << args[1] << ", with its administrator \"admin\" (user 1)\n";
+        return 0;
+    }
+    if (args.size() >= 3 && args[0] == QLatin1String("add-user")) {
+        const QString password = readUserPassword(args.mid(3));
+        openDatabase(args[1]);
+        if (userNamed(args[2]))
+            throw AppError(
+                QStringLiteral("Un utilisateur porte déjà le nom « %1 » : rien n'a été écrit.").arg(args[2]));
+        saveUser({ std::nullopt, args[2], password, QString(), QStringLiteral("Caissier") });
+        out << "user \"" << args[2] << "\" added to " << args[1] << "\n";
+        return 0;
+    }
+    if (args.size() >= 3 && args[0] == QLatin1String("set-user-password")) {
+        const QString password = readUserPassword(args.mid(3));
+        openDatabase(args[1]);
+        const std::optional<QSqlRecord> user = userNamed(args[2]);
+        if (!user)
+            throw AppError(
+                QStringLiteral("Aucun utilisateur ne porte le nom « %1 » : rien n'a été écrit.").arg(args[2]));
+        saveUser({ user->value(QStringLiteral("CLE_USER")).toInt(), args[2], password,
+            user->value(QStringLiteral("INFO")).toString(), user->value(QStringLiteral("POSTE")).toString() });
+        out << "password of \"" << args[2] << "\" changed in " << args[1] << "\n";
         return 0;
     }
     if (args.size() == 2 && args[0] == QLatin1String("seed")) {
