@@ -1,5 +1,9 @@
+#include "core/data/Base_stock.h"
 #include "core/data/database.h"
+#include "core/data/database_password.h"
 #include "gui/main/UFliste_vent_comptoir_codebarre.h"
+#include "gui/main/interface_language.h"
+#include "gui/main/station_setup.h"
 #include "gui/widgets/error_report.h"
 
 #include "core/base/event_log.h"
@@ -58,6 +62,7 @@ int main(int argc, char *argv[])
 {
     if (answeredOnTheCommandLine(argc, argv))
         return 0;
+    useTalvoLockFolder();
     SignalEnding::blockInEveryThread();
     startEventLog("TALVO");
     TalvoApplication app(argc, argv);
@@ -88,6 +93,18 @@ int main(int argc, char *argv[])
         started = true;
         window->showAtStart();
     });
+    // A station's first start: its "Ch.txt" is written first, or nothing is.
+    if (!TDataModule1::settingsFileFound()) {
+        InterfaceLanguage::loadCatalog();
+        StationSetup setup;
+        if (setup.exec() != QDialog::Accepted) {
+            qCInfo(talvoEvents) << "TALVO ended: the station was not set up";
+            delete window;
+            return 0;
+        }
+        qCInfo(talvoEvents).noquote() << "station set up:" << QDir::current().filePath(QStringLiteral("Ch.txt"))
+                                      << "written";
+    }
     window->FormCreate({});
     const QPointer<TFliste_vent_comptoir_codebarre> stillThere(window);
     const int status = app.exec();

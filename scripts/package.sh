@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
 echo "Building the programs (no tests, no benchmarks) in build-package/"
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTALVO_BENCHMARKS=OFF >/dev/null
-cmake --build build-package -j"$(nproc)" --target TALVO talvo-db receipt-layout
+cmake --build build-package -j"$(nproc)" --target TALVO talvo-db receipt-layout package-documents
 echo "Packing"
 (cd build-package && cpack -G DEB -B "$PWD/../packages" >/dev/null)
 rm -rf packages/_CPack_Packages

@@ -6,6 +6,10 @@
 #include "core/data/database_password.h"
 #include "core/data/talvo_objects.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace {
 const QString settingsFile = QStringLiteral("Ch.txt");
 
@@ -18,6 +22,28 @@ AppError missingLine(int lineNumber, const QString &what, qsizetype lineCount)
                         .arg(what));
 }
 } // namespace
+
+bool TDataModule1::settingsFileFound()
+{
+    return QFileInfo::exists(settingsFile);
+}
+
+void TDataModule1::writeSettingsFile(const QString &workingFolderName, const QString &database)
+{
+    for (const QString &line : { workingFolderName, database }) {
+        if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+            throw AppError(
+                QStringLiteral("Un texte de « %1 » tient sur une ligne : rien n'a été écrit.").arg(settingsFile));
+    }
+    QSaveFile file(settingsFile);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(QStringLiteral("Impossible d'écrire « %1 » : %2")
+                           .arg(QDir::current().filePath(settingsFile), file.errorString()));
+    file.write(QStringLiteral("TALVO\r\n%1\r\n\r\n%2\r\n").arg(workingFolderName, database).toUtf8());
+    if (!file.commit())
+        throw AppError(QStringLiteral("Impossible d'écrire « %1 » : %2")
+                           .arg(QDir::current().filePath(settingsFile), file.errorString()));
+}
 
 TDataModule1::TDataModule1(std::function<void(const QString &)> showWorkingFolder)
     : m_showWorkingFolder(std::move(showWorkingFolder))

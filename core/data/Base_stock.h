@@ -17,6 +17,14 @@ public:
     // What the window should say about the settings read (empty: nothing).
     const QString &notice() const { return m_notice; }
 
+    // Whether the current folder has its "Ch.txt" (a station's first start
+    // has none).
+    static bool settingsFileFound();
+    // Writes "Ch.txt" in the current folder: line 1 "TALVO", line 2 the
+    // working folder's name, line 3 empty, line 4 the database; CR LF. Throws
+    // AppError.
+    static void writeSettingsFile(const QString &workingFolderName, const QString &database);
+
 private:
     std::function<void(const QString &)> m_showWorkingFolder;
     QString m_notice;

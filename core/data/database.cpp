@@ -1,5 +1,7 @@
 #include "core/data/database.h"
 
+#include "core/data/database_password.h"
+
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -20,14 +22,16 @@ bool DbError::isConnectionLost() const
     return m_sqlCode == networkErrorCode;
 }
 
-namespace {
-
-// What the server's text means, for the cashier.
-QString explain(const QString &serverText)
+QString explainServerText(const QString &serverText)
 {
     const auto says = [&](const char *words) { return serverText.contains(QLatin1String(words), Qt::CaseInsensitive); };
     if (serverText.trimmed().isEmpty())
         return QStringLiteral("La base de données a signalé une erreur sans message.");
+    if (says("operating system directive access failed") && says("Permission denied"))
+        return QStringLiteral("Le compte « %1 » ne peut pas utiliser le moteur Firebird de ce poste (son dossier "
+                              "des verrous lui est fermé) : une base locale lui est inaccessible. En root : "
+                              "« adduser %1 talvo », puis ouvrez une nouvelle session.")
+            .arg(accountName());
     if (says("Unable to complete network request"))
         return QStringLiteral("Le serveur de la base de données est injoignable (arrêté, ou le réseau est coupé).");
     if (says("connection shutdown"))
@@ -57,6 +61,8 @@ QString explain(const QString &serverText)
     return QStringLiteral("La base de données a refusé l'opération.");
 }
 
+namespace {
+
 QString withDetail(const QString &explanation, const QString &serverText)
 {
     return serverText.trimmed().isEmpty() ? explanation
@@ -79,7 +85,7 @@ DbError::DbError(const QString &explanation, const QString &serverText, const QS
 }
 
 DbError::DbError(const QSqlError &error)
-    : DbError(explain(serverTextOf(error)), serverTextOf(error), error.nativeErrorCode())
+    : DbError(explainServerText(serverTextOf(error)), serverTextOf(error), error.nativeErrorCode())
 {
 }
 

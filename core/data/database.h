@@ -37,6 +37,9 @@ private:
     QString m_sqlCode;
 };
 
+// What a server's (or the engine's) text means, for the cashier, in French.
+QString explainServerText(const QString &serverText);
+
 // Rows copied out of a query: no query, and so no transaction, stays open.
 using Rows = QList<QSqlRecord>;
 

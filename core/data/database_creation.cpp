@@ -1,5 +1,7 @@
 #include "core/data/database_creation.h"
 
+#include "core/data/database.h"
+
 #include "core/base/app_error.h"
 
 #include <QFile>
@@ -60,5 +62,6 @@ void createDatabaseWithScript(const QString &databaseName, const QString &passwo
     isql.waitForFinished(-1);
     const QString output = QString::fromLocal8Bit(isql.readAll()).trimmed();
     if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 || !output.isEmpty())
-        throw AppError(QStringLiteral("Création de la base \"%1\" impossible :\n%2").arg(databaseName, output));
+        throw AppError(QStringLiteral("Création de la base \"%1\" impossible : %2\nDétail : %3")
+                           .arg(databaseName, explainServerText(output), output));
 }

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const QByteArray mask = QByteArrayLiteral("TALVO/caisse/Voderez az Orezirized");
@@ -68,15 +71,99 @@ QString databasePasswordFileWarning()
     return warning;
 }
 
+QString accountName()
+{
+    const passwd *account = getpwuid(geteuid());
+    return account ? QString::fromLocal8Bit(account->pw_name) : QString::number(geteuid());
+}
+
+void useTalvoLockFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    QString folder = QString::fromLatin1(talvoLockFolder);
+    if (QFileInfo(QString::fromLatin1(talvoConfigFile)).isReadable()) {
+        try {
+            for (const QString &line : readTextLines(QString::fromLatin1(talvoConfigFile))) {
+                if (line.trimmed().startsWith(QLatin1String("FIREBIRD_LOCK=")))
+                    folder = line.trimmed().mid(int(qstrlen("FIREBIRD_LOCK="))).trimmed();
+            }
+        } catch (const AppError &error) {
+            qCWarning(talvoEvents).noquote() << error.message();
+        }
+    }
+    if (QFileInfo(folder).isDir())
+        qputenv("FIREBIRD_LOCK", folder.toLocal8Bit());
+}
+
+namespace {
+
+// Whether the account is in the group in the system's files, and whether this
+// process (its session) already has it.
+struct Membership
+{
+    bool listed = false;
+    bool inSession = false;
+};
+
+Membership membershipOf(const char *groupName)
+{
+    Membership membership;
+    const group *wanted = getgrnam(groupName);
+    if (!wanted)
+        return membership;
+    std::vector<gid_t> groups(std::max(getgroups(0, nullptr), 0));
+    getgroups(int(groups.size()), groups.data());
+    membership.inSession
+        = getegid() == wanted->gr_gid || std::find(groups.begin(), groups.end(), wanted->gr_gid) != groups.end();
+    if (const passwd *account = getpwuid(geteuid())) {
+        int count = 64;
+        std::vector<gid_t> listed(static_cast<size_t>(count));
+        if (getgrouplist(account->pw_name, account->pw_gid, listed.data(), &count) < 0) {
+            listed.resize(size_t(count));
+            getgrouplist(account->pw_name, account->pw_gid, listed.data(), &count);
+        }
+        listed.resize(size_t(std::max(count, 0)));
+        membership.listed = std::find(listed.begin(), listed.end(), wanted->gr_gid) != listed.end();
+    }
+    return membership;
+}
+
+// The password's file or folder cannot be read by this account: what to do.
+AppError unreadable(const QString &path)
+{
+    const QString account = accountName();
+    const Membership talvo = membershipOf("talvo");
+    QString what;
+    if (!talvo.listed)
+        what = QStringLiteral("ajoutez-le au groupe « talvo » (en root : « adduser %1 talvo »), puis fermez la "
+                              "session et rouvrez-la.")
+                   .arg(account);
+    else if (!talvo.inSession)
+        what = QStringLiteral("il fait partie du groupe « talvo » depuis l'ouverture de cette session : fermez la "
+                              "session et rouvrez-la.");
+    else
+        what = QStringLiteral("le fichier n'est pas au groupe « talvo » : en root, « chgrp talvo %1 » et "
+                              "« chmod 640 %1 » (ou réinstallez le paquet talvo).")
+                   .arg(databasePasswordFile());
+    return AppError(
+        QStringLiteral("Impossible de lire le mot de passe de la base \"%1\" : le compte « %2 » n'y a pas accès ; %3")
+            .arg(path, account, what));
+}
+
+} // namespace
+
 QString loadDatabasePassword()
 {
     const QFileInfo file(databasePasswordFile());
+    // A folder this account cannot enter hides whether the file is there.
+    const QFileInfo folder(file.path());
+    if (folder.isDir() && access(folder.filePath().toLocal8Bit().constData(), X_OK) != 0)
+        throw unreadable(file.filePath());
     if (!file.exists())
         return QString();
     if (file.isFile() && !file.isReadable())
-        throw AppError(QStringLiteral("Impossible de lire le mot de passe de la base \"%1\" : accès refusé. Le "
-                                      "compte de la caisse doit faire partie du groupe « talvo ».")
-                           .arg(file.filePath()));
+        throw unreadable(file.filePath());
     return decodeDatabasePassword(QString::fromLatin1(readSmallFile(file.filePath(), settingsFileBound)));
 }
 

@@ -1,5 +1,8 @@
 #include "core/users/user_admin.h"
 
+#include "core/data/database_creation.h"
+#include "core/data/database_password.h"
+
 #include "core/data/fixed_width.h"
 #include "core/data/truth_text.h"
 #include "core/record/money_record.h"
@@ -63,6 +66,22 @@ void saveUser(const UserEntry &user)
                 { "BLOQUE", blocked }, { "POSTE", user.poste } });
         return std::nullopt;
     });
+}
+
+void createDatabaseWithAdministrator(const QString &name, const QString &adminPassword)
+{
+    if (adminPassword.isEmpty())
+        throw AppError(QStringLiteral("Le mot de passe de l'administrateur est vide : rien n'a été créé."));
+    if (adminPassword.size() > 20)
+        throw AppError(QStringLiteral("Le mot de passe de l'administrateur dépasse 20 caractères : rien n'a été "
+                                      "créé."));
+    createDatabaseFromSchema(name, databasePasswordFor(name));
+    Database &db = Database::instance();
+    db.close();
+    db.setDatabaseName(name);
+    db.setPassword(databasePasswordFor(name));
+    db.open();
+    saveUser({ 1, protectedUserName, adminPassword, QStringLiteral("Administrateur"), QStringLiteral("Gérant") });
 }
 
 void setUserBlocked(int key, bool blocked)

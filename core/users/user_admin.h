@@ -25,6 +25,11 @@ struct UserEntry
 };
 void saveUser(const UserEntry &user);
 
+// A new shop database (a path or host:path): the schema, what TALVO adds, and
+// its administrator "admin" (user 1) with this password, which must not be
+// empty. The connection is left open on it. Throws AppError or DbError.
+void createDatabaseWithAdministrator(const QString &name, const QString &adminPassword);
+
 // Writes the "Bloque" box of a user. Throws DbError, or AppError for the
 // protected user.
 void setUserBlocked(int key, bool blocked);

@@ -181,10 +181,7 @@ int run(const QStringList &args)
         return check.intact() ? 0 : 1;
     }
     if (args.size() >= 2 && args[0] == QLatin1String("create")) {
-        const QString password = readUserPassword(args.mid(2)); // before anything is made
-        createDatabaseFromSchema(args[1], databasePasswordFor(args[1]));
-        openDatabase(args[1]);
-        saveUser({ 1, QStringLiteral("admin"), password, QStringLiteral("Administrateur"), QStringLiteral("Gérant") });
+        createDatabaseWithAdministrator(args[1], readUserPassword(args.mid(2)));
         out << "created " << args[1] << ", with its administrator \"admin\" (user 1)\n";
         return 0;
     }
@@ -241,6 +238,7 @@ int run(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    useTalvoLockFolder();
     QCoreApplication app(argc, argv);
     try {
         return run(app.arguments().mid(1));
