@@ -79,6 +79,11 @@ QString digits(qint64 scaled, const Pattern &pattern, const QLocale &locale)
 
 } // namespace
 
+QLocale numberLocale()
+{
+    return QLocale(QLocale::French, QLocale::France);
+}
+
 QString formatNumber(double value, const QString &format, const QLocale &locale)
 {
     const QStringList sections = format.split(QLatin1Char(';'));

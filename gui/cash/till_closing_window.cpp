@@ -11,6 +11,7 @@
 #include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 
+#include "core/base/display_format.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@
 namespace {
 QString amountText(Cents amount)
 {
-    return QLocale().toString(fromCents(amount), 'f', 2);
+    return formatNumber(fromCents(amount), QStringLiteral(",0.00"));
 }
 
 QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)

@@ -51,7 +51,7 @@ QString formatValue(const QVariant &value, const ReportObject &object)
     const double number = value.toDouble(&isNumber);
     if (!isNumber || object.format.isEmpty() || value.typeId() == QMetaType::QString)
         return value.toString();
-    QLocale locale;
+    const QLocale locale = numberLocale();
     if (object.format == QLatin1String("%g")) {
         QString text = QString::number(number, 'g', 12);
         return text.replace(QLatin1Char('.'), locale.decimalPoint());

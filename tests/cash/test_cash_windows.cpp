@@ -93,10 +93,10 @@ private slots:
         QTest::addColumn<QString>("amountShown");
         QTest::newRow("feedings") << WindowMaker([](const Session &s) { return new TAlimontation_Caisse(s); })
                                   << "ALIMONTATION_CASEE"
-                                  << "500";
+                                  << "500,00";
         QTest::newRow("withdrawals") << WindowMaker([](const Session &s) { return new TRetr_Caisse(s); })
                                      << "RETRIAE_CASSE"
-                                     << "500.00";
+                                     << "500,00";
     }
 
     // A movement recorded for the logged-in user against the register picked,
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(grid->rowCount(), 1);
         QCOMPARE(grid->displayedRow(0).mid(2), (QStringList { amountShown, "monnaie du matin", "Caisse 2" }));
         QCOMPARE(grid->summaryText(0), "1");
-        QCOMPARE(grid->summaryText(1), "500.00");
+        QCOMPARE(grid->summaryText(1), "500,00");
 
         // Both days of the period included; the period stays for later readings.
         setPeriod(window.get(), today, today);
@@ -197,7 +197,7 @@ private slots:
         // The footer follows the filter row.
         child<QLineEdit>(grid, "cxGridDBTableView1Column3Filter")->setText("20");
         QCOMPARE(grid->summaryText(0), "1");
-        QCOMPARE(grid->summaryText(1), "20.00");
+        QCOMPARE(grid->summaryText(1), "20,00");
         child<QLineEdit>(grid, "cxGridDBTableView1Column3Filter")->clear();
 
         // An empty period box: said, the list unchanged.
@@ -255,14 +255,14 @@ private slots:
         TF_Caisse_Total journal;
         journal.show();
         const auto box = [&](const char *name) { return child<QLineEdit>(&journal, name)->text(); };
-        QCOMPARE(box("cxCurrencyEdit2"), "0.00");
+        QCOMPARE(box("cxCurrencyEdit2"), "0,00");
         QVERIFY(box("cxDBCurrencyEdit1").isEmpty());
         click(&journal, "cxButton4");
         QCOMPARE(
             (QStringList { box("cxDBCurrencyEdit9"), box("cxDBCurrencyEdit1"), box("cxDBCurrencyEdit2"),
                 box("cxDBCurrencyEdit3"), box("cxDBCurrencyEdit4"), box("cxDBCurrencyEdit5"), box("cxDBCurrencyEdit6"),
                 box("cxDBCurrencyEdit7"), box("cxCurrencyEdit1"), box("cxDBCurrencyEdit11"), box("cxCurrencyEdit2") }),
-            (QStringList { "500.00", "2", "2", "0", "150.00", "150.00", "", "15.00", "135.00", "300.00", "335.00" }));
+            (QStringList { "500,00", "2", "2", "0", "150,00", "150,00", "", "15,00", "135,00", "300,00", "335,00" }));
         QVERIFY(child<QLabel>(&journal, "Label15")->isVisible());
         child<DateBox>(&journal, "cxDateEdit2")->setDate(today.addDays(-1));
         click(&journal, "cxButton4");
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(collections);
         shown.sort();
         // The payment of the two-sale ticket once; the open sale in a group with no name.
-        QCOMPARE(shown, (QStringList { "3|  180.00|  135.00", "admin|  150.00|  135.00|2", "|  30.00||1" }));
+        QCOMPARE(shown, (QStringList { "3|  180,00|  135,00", "admin|  150,00|  135,00|2", "|  30,00||1" }));
     }
 
     // The day's closing: the drawer counted by denomination, recorded, and its
@@ -310,14 +310,14 @@ private slots:
         TF_Cloture_Caisse window(session);
         window.prepare();
         const auto box = [&](const char *name) { return child<QLineEdit>(&window, name)->text(); };
-        QCOMPARE(box("cxEditAttendu"), "635.00");
-        QCOMPARE(box("cxEditEcart"), "-635.00");
+        QCOMPARE(box("cxEditAttendu"), "635,00");
+        QCOMPARE(box("cxEditEcart"), "-635,00");
         // 500 + 100 + 20 + 10 + 5, in the default list of notes and coins.
         for (const char *count :
             { "cxSpinCoupure3", "cxSpinCoupure6", "cxSpinCoupure8", "cxSpinCoupure9", "cxSpinCoupure10" })
             child<QSpinBox>(&window, count)->setValue(1);
-        QCOMPARE(box("cxEditCompte"), "635.00");
-        QCOMPARE(box("cxEditEcart"), "0.00");
+        QCOMPARE(box("cxEditCompte"), "635,00");
+        QCOMPARE(box("cxEditEcart"), "0,00");
         MessageBoxes::takeRecorded();
         MessageBoxes::queueAnswer(QMessageBox::Ok);
         click(&window, "cxButton1");

@@ -232,7 +232,7 @@ private slots:
         // The list is read again: the sale shows unticked, no discount, its old ticket.
         focusSale(2);
         const QStringList shown = sales()->displayedRow(sales()->view()->currentIndex().row());
-        QCOMPARE(shown.at(3), QStringLiteral("0.00"));
+        QCOMPARE(shown.at(3), QStringLiteral("0,00"));
         QCOMPARE(shown.at(6), QStringLiteral("[ ]"));
         QCOMPARE(shown.at(7), QStringLiteral("1"));
 

@@ -73,13 +73,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         box->setDisplayFormat(",0.00;-,0.00 ");
         box->setValue(-1234.5);
-        QCOMPARE(box->text(), QStringLiteral("-1,234.50 "));
+        QCOMPARE(box->text(), QStringLiteral("-1\u202F234,50 ")); // the program's one number format
         box->setFocus();
-        QTRY_COMPARE(box->selectedText(), QStringLiteral("-1234.50"));
+        QTRY_COMPARE(box->selectedText(), QStringLiteral("-1234,50"));
         QTest::keyClicks(box, "99,9");
         QCOMPARE(box->value(), 99.9);
         other->setFocus();
-        QCOMPARE(box->text(), QStringLiteral("99.90"));
+        QCOMPARE(box->text(), QStringLiteral("99,90"));
     }
 
     // Rows stay in their own order; the view sorts them; focus and summaries follow the rows.
@@ -94,11 +94,11 @@ private slots:
         grid.setRows({ sale(2, "deux", 1000.5), sale(10, "dix", 0.25), sale(1, "un", 20) });
         grid.show();
 
-        QCOMPARE(grid.displayedRow(0), (QStringList { "dix", "10", "0.25" }));
-        QCOMPARE(grid.displayedRow(2), (QStringList { "un", "1", "20.00" }));
-        QCOMPARE(grid.displayedRow(1).last(), QStringLiteral("1,000.50"));
+        QCOMPARE(grid.displayedRow(0), (QStringList { "dix", "10", "0,25" }));
+        QCOMPARE(grid.displayedRow(2), (QStringList { "un", "1", "20,00" }));
+        QCOMPARE(grid.displayedRow(1).last(), QStringLiteral("1\u202F000,50"));
         QCOMPARE(grid.summary(0), 3.0);
-        QCOMPARE(grid.summaryText(1), QStringLiteral("1020.75"));
+        QCOMPARE(grid.summaryText(1), QStringLiteral("1020,75"));
 
         QSignalSpy focused(&grid, &DataGrid::focusedRowChanged);
         grid.focusRow(1); // "dix", shown first
