@@ -23,12 +23,36 @@
 #include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
+
+// Runs an action when the object it watches is hidden.
+class WhenHidden : public QObject
+{
+public:
+    WhenHidden(QObject *parent, std::function<void()> action)
+        : QObject(parent)
+        , m_action(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 const QString windowCaption = QStringLiteral("<TALVO>  Orvane, logiciels de gestion — assistance : 023 00 00 00");
 const char *const statusPanelTexts[8]
@@ -66,7 +90,7 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     setLayoutDirection(Qt::LeftToRight); // the checkout reads left to right in both languages
     buildStatusBar();
     // The catalog is read and French taken before any window is translated.
-    const QString catalogProblem = InterfaceLanguage::loadCatalog();
+    m_catalogProblem = InterfaceLanguage::loadCatalog();
     m_language.apply(false);
     ui->cxButton300->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ui->reche_taille->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
@@ -80,8 +104,8 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     setUpCheckout();
     setUpReceipt();
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
-    if (!catalogProblem.isEmpty())
-        showNotice(catalogProblem);
+    if (!m_catalogProblem.isEmpty())
+        showNotice(m_catalogProblem);
 
     Timer1.setSingleShot(true);
     Timer1.setInterval(50);
@@ -100,8 +124,11 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
         ui->cxButton11, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton11Click));
     connect(ui->cxButtonCloture, &QPushButton::clicked, this,
         guard(this, &TFliste_vent_comptoir_codebarre::cxButtonClotureClick));
-    connect(ui->cxComboBox4, &QComboBox::activated, this,
-        guard(this, &TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp));
+    // The language box's list closing, on a choice or not (Escape, a click
+    // elsewhere), once the box shows the choice.
+    ui->cxComboBox4->view()->window()->installEventFilter(new WhenHidden(ui->cxComboBox4, [this] {
+        QTimer::singleShot(0, this, guard(this, &TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp));
+    }));
     // Ticking a box takes effect at once; only "Ok" stores the options.
     AfterValidationOptions &options = m_session.options;
     connect(ui->cxCheckBox1, &QCheckBox::toggled, this, [&options](bool on) { options.discountWindow = on; });
@@ -134,10 +161,13 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setStyleSheet(QStringLiteral("color: #b00020"));
+    // Long notices wrap within the bar rather than run off the screen.
+    m_notice->setWordWrap(true);
     statusBar()->addPermanentWidget(m_notice);
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(15000);
-    connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { placeNotice(QString()); });
+    placeNotice(QString());
 }
 
 QString TFliste_vent_comptoir_codebarre::notice() const
@@ -149,8 +179,22 @@ QString TFliste_vent_comptoir_codebarre::notice() const
 void TFliste_vent_comptoir_codebarre::showNotice(const QString &text)
 {
     qCInfo(talvoEvents).noquote() << "notice:" << text;
-    m_notice->setText(text);
+    placeNotice(text);
     m_noticeTimer.start();
+}
+
+// A notice takes a width of its own and wraps, the bar growing to its lines;
+// none takes no room.
+void TFliste_vent_comptoir_codebarre::placeNotice(const QString &text)
+{
+    m_notice->setText(text);
+    // The room the eight panels leave at their narrowest.
+    int panels = 0;
+    for (const QLabel *panel : std::as_const(m_statusPanels))
+        panels += std::max(panel->minimumWidth(), panel->minimumSizeHint().width()) + 12;
+    const int width = text.isEmpty() ? 0 : std::clamp(statusBar()->width() - panels - 24, 160, 600);
+    m_notice->setFixedWidth(width);
+    m_notice->setFixedHeight(text.isEmpty() ? 0 : m_notice->heightForWidth(width));
 }
 
 QLabel *TFliste_vent_comptoir_codebarre::statusPanel(int number) const
@@ -291,17 +335,24 @@ void TFliste_vent_comptoir_codebarre::setUpKeys()
 
 void TFliste_vent_comptoir_codebarre::useLanguage(bool arabic)
 {
+    // Without the catalog there are no Arabic texts: right to left with
+    // French texts would read backwards.
+    if (arabic && !m_catalogProblem.isEmpty()) {
+        showNotice(m_catalogProblem);
+        arabic = false;
+    }
     ui->cxComboBox4->setCurrentIndex(arabic ? 1 : 0);
     m_language.apply(arabic);
     showBasket(); // amounts in the culture's format
 }
 
-// The language box closed on a choice, changed or not: applied, then stored.
+// The language box closed, on a choice or not, changed or not: applied, then
+// stored.
 void TFliste_vent_comptoir_codebarre::cxComboBox4PropertiesCloseUp()
 {
     const bool arabic = ui->cxComboBox4->currentIndex() == 1;
     useLanguage(arabic);
-    InterfaceLanguage::store(arabic);
+    InterfaceLanguage::store(m_language.isArabic());
 }
 
 void TFliste_vent_comptoir_codebarre::cxButton300Click()

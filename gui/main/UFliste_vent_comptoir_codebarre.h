@@ -97,12 +97,14 @@ private:
     void showBasket();
     void showLines();
     void showNotice(const QString &text);
+    void placeNotice(const QString &text);
     void useLanguage(bool arabic);
 
     std::unique_ptr<Ui::TFliste_vent_comptoir_codebarre> ui;
     Session m_session;
     std::unique_ptr<TDataModule1> m_dataModule;
     InterfaceLanguage m_language;
+    QString m_catalogProblem; // the windows' texts could not be read: French only
     Checkout *m_checkout;
     ReceiptReport *m_receipt;
     Translator *Translator1 = nullptr;

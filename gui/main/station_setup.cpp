@@ -24,7 +24,7 @@ namespace {
 
 // The window's design texts, by object name ("" for the window's caption):
 // the translator takes them from here.
-const QList<std::pair<const char *, const char *>> designTexts {
+const Translator::DesignTexts designTexts {
     { "", "TALVO — Premier démarrage du poste" },
     { "LabelIntro", "Ce dossier n'a pas encore de fichier « Ch.txt » : choisissez la base de données de ce poste." },
     { "RadioLocal", "Base locale, sur ce poste" },
@@ -97,14 +97,9 @@ StationSetup::StationSetup(QWidget *parent)
     auto *cancel = named(buttons->addButton(QString(), QDialogButtonBox::RejectRole), "ButtonCancel");
     layout->addWidget(buttons);
 
-    QStringList paths;
-    for (const auto &[name, text] : designTexts) {
-        const QString objectName = QString::fromLatin1(name);
-        QObject *target = objectName.isEmpty() ? static_cast<QObject *>(this) : findChild<QObject *>(objectName);
-        target->setProperty(objectName.isEmpty() ? "windowTitle" : "text", QString::fromUtf8(text));
-        paths.append(objectName + QStringLiteral(".Caption"));
-    }
-    m_texts = new Translator(this, Localizer::interfaceLanguage(), paths);
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    m_texts = Translator::forDesignTexts(this, Localizer::interfaceLanguage(), designTexts);
 
     m_local->setChecked(true);
     connect(m_local, &QRadioButton::toggled, this, &StationSetup::choiceChanged);

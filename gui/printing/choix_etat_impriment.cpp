@@ -17,6 +17,7 @@ TETAT_IMPRIMENT::TETAT_IMPRIMENT(Session &session, QWidget *parent)
     , m_session(session)
 {
     ui->setupUi(this);
+    setLayoutDirection(Qt::LeftToRight); // French in both languages: read left to right
     setAttribute(Qt::WA_DeleteOnClose);
     for (QComboBox *box : { ui->cxComboBox2, ui->cxComboBox1 }) {
         // Typing is allowed, but only of a listed entry.

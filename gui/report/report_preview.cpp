@@ -2,6 +2,7 @@
 
 #include "gui/report/report_output.h"
 #include "gui/widgets/error_report.h"
+#include "gui/widgets/translator.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -10,11 +11,21 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+// The window's design texts, by object name ("" for its caption): the
+// translator takes them from here.
+const Translator::DesignTexts designTexts {
+    { "", "Aperçu du ticket" },
+    { "printButton", "Imprimer" },
+    { "pdfButton", "Enregistrer en PDF…" },
+    { "closeButton", "Fermer" },
+};
+} // namespace
+
 ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     : QDialog(parent)
     , m_report(report)
 {
-    setWindowTitle(QStringLiteral("Aperçu du ticket"));
     auto *page = new QLabel(this);
     page->setObjectName(QStringLiteral("page"));
     page->setPixmap(QPixmap::fromImage(renderReportImage(report, 5)));
@@ -25,11 +36,12 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     scroll->setBackgroundRole(QPalette::Dark);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *print = buttons->addButton(QStringLiteral("Imprimer"), QDialogButtonBox::ActionRole);
+    QPushButton *print = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
     print->setObjectName(QStringLiteral("printButton"));
-    QPushButton *pdf = buttons->addButton(QStringLiteral("Enregistrer en PDF…"), QDialogButtonBox::ActionRole);
+    QPushButton *pdf = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
     pdf->setObjectName(QStringLiteral("pdfButton"));
-    buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QString(), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("closeButton"));
+    m_texts = Translator::forDesignTexts(this, Localizer::interfaceLanguage(), designTexts);
     connect(print, &QPushButton::clicked, this, guard(this, &ReportPreview::printClick));
     connect(pdf, &QPushButton::clicked, this, guard(this, &ReportPreview::savePdfClick));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -47,8 +59,8 @@ void ReportPreview::printClick()
 
 void ReportPreview::savePdfClick()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Enregistrer le ticket"), QStringLiteral("ticket.pdf"), QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(this, m_texts->GetText(QStringLiteral("Enregistrer le ticket")),
+        QStringLiteral("ticket.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         writeReportPdf(m_report, path);
 }

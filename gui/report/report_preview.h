@@ -6,6 +6,8 @@
 
 // Shows a prepared report as it will print; it can be printed from here, or
 // saved as a PDF file.
+class Translator;
+
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -19,4 +21,5 @@ public:
 
 private:
     PreparedReport m_report;
+    Translator *m_texts;
 };

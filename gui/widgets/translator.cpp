@@ -220,6 +220,20 @@ bool resolve(QWidget *window, const QString &path, Getter &get, Setter &set)
 
 } // namespace
 
+Translator *Translator::forDesignTexts(QWidget *window, Localizer &localizer, const DesignTexts &texts)
+{
+    QStringList paths;
+    for (const auto &[name, text] : texts) {
+        const QString objectName = QString::fromLatin1(name);
+        QObject *target
+            = objectName.isEmpty() ? static_cast<QObject *>(window) : window->findChild<QObject *>(objectName);
+        if (target)
+            target->setProperty(objectName.isEmpty() ? "windowTitle" : "text", QString::fromUtf8(text));
+        paths.append(objectName + QStringLiteral(".Caption"));
+    }
+    return new Translator(window, localizer, paths);
+}
+
 Translator::Translator(QWidget *window, Localizer &localizer, const QStringList &paths)
     : QObject(window)
     , m_window(QString::fromLatin1(window->metaObject()->className()))

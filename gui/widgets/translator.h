@@ -65,6 +65,10 @@ class Translator : public QObject
 
 public:
     Translator(QWidget *window, Localizer &localizer, const QStringList &paths);
+    // For a window built in code: its design texts, by object name ("" for
+    // its caption), set on its widgets, then a translator for them.
+    using DesignTexts = QList<std::pair<const char *, const char *>>;
+    static Translator *forDesignTexts(QWidget *window, Localizer &localizer, const DesignTexts &texts);
 
     void translate();
     // A literal text of the window's code, translated.

@@ -1,3 +1,4 @@
+#include "core/base/display_format.h"
 #include "core/checkout/checkout.h"
 #include "core/receipt/receipt.h"
 #include "gui/cash/UAlimontation_Caisse.h"
@@ -7,7 +8,11 @@
 #include "gui/cash/till_closing_window.h"
 #include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "gui/checkout/clacul_comptoir.h"
+#include "gui/main/station_setup.h"
+#include "gui/printing/choix_etat_impriment.h"
+#include "gui/report/receipt_report.h"
 #include "gui/report/report_designer.h"
+#include "gui/report/report_preview.h"
 #include "gui/users/GestionUtils.h"
 #include "gui/users/password.h"
 #include "gui/users/saisie_utilisateur.h"
@@ -41,11 +46,17 @@ private:
         QFile file("Long.TXT");
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
     }
+    // Opens the box's list, picks the item (none: Escape), and lets it close.
     void choose(const QString &item)
     {
         auto *box = station->child<QComboBox>("cxComboBox4");
-        box->setCurrentIndex(box->findText(item));
-        emit box->activated(box->currentIndex());
+        box->showPopup();
+        if (!item.isEmpty())
+            box->setCurrentIndex(box->findText(item));
+        box->hidePopup();
+        QTest::qWait(20);
+        station->window().activateWindow(); // as a window manager gives it back
+        QTRY_COMPARE(QApplication::activeWindow(), &station->window());
     }
     QString text(const char *name) { return station->child<QAbstractButton>(name)->text(); }
 
@@ -102,9 +113,20 @@ private slots:
         QCOMPARE(station->window().statusPanel(2)->text(), QStringLiteral("caissier"));
         QCOMPARE(station->child<QLabel>("Label1")->text(), QStringLiteral("2"));
         QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50")); // Algerian Arabic: Latin digits
+        // Amounts read as in French all the same: one format in both languages.
+        QCOMPARE(formatNumber(4635, ",0.00"), QString::fromUtf8("4\u202F635,00"));
+        station->child<QLineEdit>("cxTextEdit1")->setText("2000000000107");
+        QTest::keyClick(station->child<QLineEdit>("cxTextEdit1"), Qt::Key_Return);
+        const QString total = station->child<QLineEdit>("cxCurrencyEdit8")->text();
+        choose("Francais");
+        QCOMPARE(station->child<QLineEdit>("cxCurrencyEdit8")->text(), total);
+        choose("Arabe");
 
         QFile::remove("Long.TXT");
         choose("Arabe"); // closed without a change: written again
+        QCOMPARE(languageFile(), QByteArray("A\r\n"));
+        QFile::remove("Long.TXT");
+        choose(QString()); // closed with Escape: written too
         QCOMPARE(languageFile(), QByteArray("A\r\n"));
 
         station->scanAndValidate("2000000000107");
@@ -135,6 +157,23 @@ private slots:
         TGUtils users;
         QCOMPARE(users.windowTitle(), QStringLiteral("Gestion des Utilisateurs"));
         QCOMPARE(users.findChild<QPushButton *>("cxButton7")->text(), QStringLiteral("Retour"));
+        // The preview follows the language; the printers window stays French,
+        // read left to right.
+        ReceiptReport receipt(ReceiptReport::Source::SalesList, &station->window());
+        QStringList previewTexts;
+        {
+            WhenModalShown looking([&](QWidget *modal) {
+                if (qobject_cast<ReportPreview *>(modal))
+                    previewTexts = { modal->windowTitle(), modal->findChild<QPushButton *>("printButton")->text() };
+                modal->close();
+            });
+            receipt.preview(1);
+        }
+        QCOMPARE(previewTexts, (QStringList { "معاينة التذكرة", "طباعة" }));
+        Session printing;
+        auto *printers = new TETAT_IMPRIMENT(printing);
+        QCOMPARE(printers->layoutDirection(), Qt::LeftToRight);
+        delete printers;
         choose("Francais");
     }
 
@@ -149,6 +188,7 @@ private slots:
             new TF_sasis_utilisateur, new TF_Calcul_comptoir(10), new TF_liste_vente_codearre_enattent(session),
             new TAlimontation_Caisse(session), new TRetr_Caisse(session), new TF_Caisse_Total,
             new TF_Caisse_Total_Caisse, new TF_Cloture_Caisse(session), new TF_Liste_Clotures(session),
+            new StationSetup,
             new ReportDesigner(
                 { builtInReceiptLayout(), QString(), {}, QStringLiteral("Ticet"), builtInReceiptLayout() }) };
         for (QWidget *window : windows) {
