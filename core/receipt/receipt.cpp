@@ -141,9 +141,10 @@ ReceiptLayout loadReceiptLayout()
         return { builtInReceiptLayout(), QString() };
     const QByteArray xml = readSmallFile(path, documentFileBound);
     try {
-        return { ReportLayout::fromXml(xml), path };
+        return { ReportLayout::fromXml(xml), path, QString(), QString() };
     } catch (const AppError &error) {
-        throw AppError(QStringLiteral("%1\n(%2)").arg(error.message(), path));
+        // A damaged file must not lock the shop out of its receipts.
+        return { builtInReceiptLayout(), path, error.message(), QString::fromUtf8(xml) };
     }
 }
 

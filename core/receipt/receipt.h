@@ -17,11 +17,17 @@ QString receiptLayoutPath();
 QString defaultReceiptLayoutPath();
 
 // The checkout's receipt layout: the file's when there is one, else the one the
-// program carries (file empty). Throws AppError when the file does not read.
+// program carries (file empty). A file that does not read gives the one the
+// program carries, with the file's name, its text and what is wrong. Throws
+// AppError when the file cannot be read at all.
 struct ReceiptLayout
 {
     ReportLayout layout;
     QString file;
+    // The shop's file does not read: `layout` is then the built-in one, `text`
+    // the file's own text (to mend it in the designer) and `damage` what is wrong.
+    QString damage;
+    QString text;
 };
 ReceiptLayout loadReceiptLayout();
 

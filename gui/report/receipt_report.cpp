@@ -28,13 +28,17 @@ PreparedReport ReceiptReport::prepare(int ticketNumber)
 {
     const Rows ticket = rows(ticketNumber);
     m_layout = loadReceiptLayout();
-    if (m_layout.file.isEmpty()) {
+    if (m_layout.file.isEmpty() || !m_layout.damage.isEmpty()) {
         if (m_source == Source::SalesList)
             m_layout.layout = builtInSalesListReceiptLayout();
         if (!m_builtInSaid) {
             m_builtInSaid = true;
-            emit notice(QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au "
-                                       "programme est utilisé."));
+            emit notice(m_layout.damage.isEmpty()
+                    ? QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au programme est "
+                                     "utilisé.")
+                    : QStringLiteral("Le modèle « %1 » est illisible (%2) : le ticket intégré au programme est "
+                                     "utilisé jusqu'à ce qu'il soit réparé (« Modifier Etat »).")
+                          .arg(m_layout.file, m_layout.damage));
         }
     }
     for (const ReportBand &band : std::as_const(m_layout.layout.bands)) {
@@ -77,10 +81,12 @@ void ReceiptReport::design(int sampleTicketNumber)
     const ReportLayout builtIn
         = m_source == Source::Checkout ? builtInReceiptLayout() : builtInSalesListReceiptLayout();
     m_layout = loadReceiptLayout();
-    if (m_layout.file.isEmpty())
+    if (m_layout.file.isEmpty() || !m_layout.damage.isEmpty())
         m_layout.layout = builtIn;
     const QString file = m_layout.file.isEmpty() ? defaultReceiptLayoutPath() : m_layout.file;
+    // A damaged file opens as it is, its fault shown under it, to be mended
+    // or replaced by the program's layout ("Modèle d'origine").
     ReportDesigner designer(
-        { m_layout.layout, file, rows(sampleTicketNumber), QStringLiteral("Ticet"), builtIn }, m_window);
+        { m_layout.layout, file, rows(sampleTicketNumber), QStringLiteral("Ticet"), builtIn, m_layout.text }, m_window);
     designer.exec();
 }

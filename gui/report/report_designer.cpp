@@ -29,7 +29,8 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
 {
     m_editor->setObjectName(QStringLiteral("layoutText"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_editor->setPlainText(QString::fromUtf8(report.layout.toXml()));
+    m_editor->setPlainText(
+        report.damagedText.isEmpty() ? QString::fromUtf8(report.layout.toXml()) : report.damagedText);
     m_editor->document()->setModified(false);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_problem->setObjectName(QStringLiteral("problem"));

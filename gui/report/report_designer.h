@@ -20,6 +20,8 @@ struct DesignedReport
     QList<QSqlRecord> sampleRows;
     QString dataset;
     ReportLayout defaultLayout;
+    // The file's own text when it does not read: shown as it is, to mend.
+    QString damagedText;
 };
 
 // The least designer that lets a layout be changed: its file text, edited with a

@@ -211,6 +211,60 @@ private slots:
         QVERIFY(station->window().notice().isEmpty());
     }
 
+    // A damaged layout file does not lock the shop out of its receipts: they
+    // print with the program's layout, said once; the designer opens on the
+    // damaged text with its fault, and "Modèle d'origine" then a save mend it.
+    void damagedLayoutIsSaidThenMended()
+    {
+        start();
+        QDir().mkpath("Etat");
+        const QByteArray damaged = "<report>\n  <band kind=\"title\" height=\"20\"><memo text=\"x\"</band>\n";
+        {
+            QFile file("Etat/Ticket_FR.fr3");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        QStringList texts;
+        for (int i = 0; i < 2; ++i) {
+            WhenModalShown previewing([&](QWidget *modal) {
+                if (auto *preview = qobject_cast<ReportPreview *>(modal)) {
+                    for (const PreparedReport::Item &item : preview->report().items)
+                        texts.append(item.text);
+                }
+                modal->close();
+            });
+            station->child<QPushButton>("cxButton13")->click();
+            if (i == 0) {
+                QVERIFY2(station->window().notice().contains("illisible")
+                        && station->window().notice().contains("Modifier Etat"),
+                    qPrintable(station->window().notice()));
+                station->child<QLabel>("notice")->clear();
+            }
+        }
+        QVERIFY2(texts.contains("Voderez Market"), qPrintable(texts.join('|')));
+        QVERIFY(station->window().notice().isEmpty()); // said once
+        QVERIFY(MessageBoxes::takeRecorded().isEmpty());
+
+        QString shown;
+        QString problem;
+        WhenModalShown designing([&](QWidget *modal) {
+            auto *designer = qobject_cast<ReportDesigner *>(modal);
+            if (!designer) {
+                modal->close();
+                return;
+            }
+            shown = designer->editor()->toPlainText();
+            QTRY_VERIFY(!designer->findChild<QLabel *>("problem")->text().isEmpty());
+            problem = designer->findChild<QLabel *>("problem")->text();
+            designer->restoreDefaultClick();
+            designer->findChild<QPushButton *>("saveButton")->click();
+        });
+        station->child<QPushButton>("cxButton12")->click();
+        QCOMPARE(shown.toUtf8(), damaged);
+        QVERIFY2(problem.contains("illisible"), qPrintable(problem));
+        QVERIFY(loadReceiptLayout().damage.isEmpty());
+    }
+
     void missingLayoutIsSaidOnce()
     {
         start();
