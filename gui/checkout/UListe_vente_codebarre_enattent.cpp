@@ -106,6 +106,9 @@ void TF_liste_vente_codearre_enattent::setUpGrids()
         true);
     sales->setFilterRowVisible(true);
     sales->setFilterRowPrompt(QStringLiteral("Recherche"));
+    // The eight columns share the grid's width, long texts wrapping: all in
+    // view at the window's opening size, without a horizontal scroll.
+    sales->setColumnsShareWidth(true);
     sales->sortBy(QStringLiteral("cxGridDBTableView3NUM_VENT"), Qt::DescendingOrder);
 
     ui->cxGridDBTableView5->setColumns({

@@ -258,6 +258,11 @@ DataGrid::DataGrid(QWidget *parent)
         placeFilters();
     };
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, followColumns);
+    // Wrapped texts take the lines their column's new width gives them.
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_fixedRowHeight && column < m_model->columns.size() && m_model->columns[column].stretch)
+            m_view->resizeRowsToContents();
+    });
     connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, followColumns);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, followColumns);
 }
@@ -273,15 +278,9 @@ DataGrid::~DataGrid()
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_model->reset(columns, m_model->records);
-    bool stretched = false;
-    for (int i = 0; i < columns.size(); ++i) {
+    for (int i = 0; i < columns.size(); ++i)
         m_view->setColumnHidden(i, columns[i].hidden);
-        if (columns[i].stretch) {
-            m_view->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
-            stretched = true;
-        }
-    }
-    m_view->horizontalHeader()->setStretchLastSection(!stretched);
+    applyColumnWidths();
 
     qDeleteAll(m_filters);
     m_filters.clear();
@@ -333,11 +332,24 @@ void DataGrid::resizeEvent(QResizeEvent *event)
     placeFilters();
 }
 
+// The stretched columns take the width left (their long texts wrapping);
+// the others share it, or keep widths of their own.
+void DataGrid::applyColumnWidths()
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    bool stretched = false;
+    for (int i = 0; i < m_model->columns.size(); ++i) {
+        stretched = stretched || m_model->columns[i].stretch;
+        header->setSectionResizeMode(
+            i, m_model->columns[i].stretch || m_shareWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+    }
+    header->setStretchLastSection(!stretched && !m_shareWidth);
+}
+
 void DataGrid::setColumnsShareWidth(bool share)
 {
     m_shareWidth = share;
-    m_view->horizontalHeader()->setSectionResizeMode(share ? QHeaderView::Stretch : QHeaderView::Interactive);
-    m_view->horizontalHeader()->setStretchLastSection(!share);
+    applyColumnWidths();
     // The shares may round a pixel over the width: no scroll bar for that.
     m_view->setHorizontalScrollBarPolicy(share ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
@@ -415,8 +427,15 @@ void DataGrid::sortBy(const QString &columnName, Qt::SortOrder order)
 void DataGrid::setRows(const QList<QSqlRecord> &rows)
 {
     m_model->reset(m_model->columns, rows);
-    if (!m_shareWidth)
-        m_view->resizeColumnsToContents();
+    // A reset forgets the columns' widths and modes: set again. Emptied, the
+    // columns keep the widths their last rows gave them.
+    applyColumnWidths();
+    if (!m_shareWidth && !rows.isEmpty()) {
+        for (int i = 0; i < m_model->columns.size(); ++i) {
+            if (!m_model->columns[i].stretch)
+                m_view->resizeColumnToContents(i);
+        }
+    }
     if (!m_fixedRowHeight)
         m_view->resizeRowsToContents();
     updateFooter();

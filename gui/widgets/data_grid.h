@@ -108,6 +108,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyColumnWidths();
     void updateFooter();
     int columnIndex(const QString &columnName) const;
     void placeFilters();

@@ -11,6 +11,7 @@
 #include "tests/support/validation_wait.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -379,6 +380,41 @@ private slots:
         boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(traceRows(), 1);
+    }
+
+    // At the opening size every column of the sales is in view, whole; a long
+    // designation takes the width left and wraps, the other line columns in
+    // view.
+    void columnsInView()
+    {
+        TestDatabase::addCounterSale(1, 1501, "2000000000015", 40, at(0, 9), "True", 1);
+        test->db().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 123456 where CLE_AUTO_VENT = 1");
+        test->db().execute("update ARTICLE_VENT_COMPTOIR set DES = 'Lessive en poudre 4kg, format familial, "
+                           "parfum fraîcheur des montagnes, recharge écologique'");
+        open();
+        window->resize(1100, 640);
+        listPeriod(0, 0);
+        QTest::qWait(50);
+        for (DataGrid *grid : { sales(), lines() }) {
+            QHeaderView *header = grid->view()->horizontalHeader();
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                const QString caption = grid->view()->model()->headerData(column, Qt::Horizontal).toString();
+                QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column)
+                        <= grid->view()->viewport()->width() + 1,
+                    qPrintable(caption + " out of view"));
+                QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(caption) / 2,
+                    qPrintable(caption + " squeezed"));
+            }
+        }
+        QHeaderView *lineHeader = lines()->view()->horizontalHeader();
+        const int designation = 1;
+        for (int column = 0; column < lineHeader->count(); ++column) {
+            if (column != designation && !lineHeader->isSectionHidden(column))
+                QVERIFY(lineHeader->sectionSize(designation) > lineHeader->sectionSize(column));
+        }
+        QVERIFY(lines()->view()->rowHeight(0) > lines()->view()->fontMetrics().height() * 3 / 2); // wrapped
     }
 
     void emptyListDoesNothing()
