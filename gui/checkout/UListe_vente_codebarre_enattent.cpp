@@ -61,6 +61,9 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
     ui->cxSplitter1->setSizes({ 700, 400 }); // taken as shares until the window is laid out
     setUpGrids();
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
+    placeLabels();
+    connect(&Localizer::interfaceLanguage(), &Localizer::cultureChanged, this,
+        &TF_liste_vente_codearre_enattent::placeLabels);
 
     connect(ui->cxButton9, &QPushButton::clicked, this, guard(this, &TF_liste_vente_codearre_enattent::cxButton9Click));
     connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &TF_liste_vente_codearre_enattent::cxButton1Click));
@@ -82,6 +85,24 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
 }
 
 TF_liste_vente_codearre_enattent::~TF_liste_vente_codearre_enattent() = default;
+
+// The window reads left to right in both languages, its boxes in the same
+// order; an Arabic label stands on its box's right, where a right-to-left
+// reader takes it for that box's (and not for the next one's).
+void TF_liste_vente_codearre_enattent::placeLabels()
+{
+    const bool arabic = Localizer::interfaceLanguage().culture() == Localizer::arabic;
+    const QList<std::tuple<QBoxLayout *, QWidget *, QWidget *>> pairs {
+        { ui->topBarLayout, ui->Label2, ui->cxTextEdit1 },
+        { ui->topBarLayout, ui->Label3, ui->cxCurrencyEdit2 },
+        { ui->periodBarLayout, ui->Label6, ui->cxDateEdit2 },
+        { ui->periodBarLayout, ui->Label7, ui->cxDateEdit3 },
+    };
+    for (const auto &[layout, label, box] : pairs) {
+        layout->removeWidget(label);
+        layout->insertWidget(layout->indexOf(box) + (arabic ? 1 : 0), label);
+    }
+}
 
 void TF_liste_vente_codearre_enattent::setUpGrids()
 {
@@ -159,6 +180,13 @@ void TF_liste_vente_codearre_enattent::cxButton9Click()
         MessageBoxes::warning(this, windowTitle(),
             Translator1->GetText(QStringLiteral("Indiquez le premier et le dernier jour de la période (Du et Au) : "
                                                 "la liste n'a pas été lue.")));
+        return;
+    }
+    // Typed the wrong way round, a period lists nothing: said instead.
+    if (from > to) {
+        MessageBoxes::warning(this, windowTitle(),
+            Translator1->GetText(QStringLiteral("Le premier jour (Du) est après le dernier (Au) : la liste n'a pas "
+                                                "été lue.")));
         return;
     }
     list(SalesListing::period(from, to));

@@ -46,6 +46,7 @@ protected:
 
 private:
     void setUpGrids();
+    void placeLabels();
     // Reads the listing and shows it, its last row in focus. False when it found nothing.
     bool list(const SalesListing &listing);
     std::optional<QSqlRecord> focusedSale() const;

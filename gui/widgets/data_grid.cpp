@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -193,7 +194,9 @@ protected:
         for (const auto &[column, text] : texts) {
             const int x = offset + m_view->horizontalHeader()->sectionViewportPosition(column) + m_view->frameWidth();
             const QRect cell(x + 2, 0, m_view->horizontalHeader()->sectionSize(column) - 4, height());
-            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+            // On the side the view puts its numbers, whatever the direction.
+            painter.drawText(
+                cell, int(QStyle::visualAlignment(m_view->layoutDirection(), Qt::AlignRight | Qt::AlignVCenter)), text);
         }
     }
 

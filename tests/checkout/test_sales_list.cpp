@@ -6,10 +6,12 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/date_box.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
 #include "tests/support/test_database.h"
 #include "tests/support/validation_wait.h"
 
+#include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,7 +111,6 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("numbers");
         QTest::newRow("today, validated or not") << 0 << 0 << QStringList { "2", "1" };
-        QTest::newRow("Du after Au: nothing") << 0 << -1 << QStringList {};
         QTest::newRow("23:59:59 on the last day") << -3 << -1 << QStringList { "5", "3" };
         QTest::newRow("both ends included") << -3 << 0 << QStringList { "5", "3", "2", "1" };
     }
@@ -415,6 +416,30 @@ private slots:
                 QVERIFY(lineHeader->sectionSize(designation) > lineHeader->sectionSize(column));
         }
         QVERIFY(lines()->view()->rowHeight(0) > lines()->view()->fontMetrics().height() * 3 / 2); // wrapped
+    }
+
+    // In Arabic each label reads next to its own box, the boxes in their
+    // order; a period typed backwards is said, not listed empty.
+    void arabicLabelsAndReversedPeriod()
+    {
+        open();
+        const auto indexIn = [&](const char *layout, const char *widget) {
+            return window->findChild<QBoxLayout *>(layout)->indexOf(child(widget));
+        };
+        QVERIFY(indexIn("periodBarLayout", "Label6") < indexIn("periodBarLayout", "cxDateEdit2"));
+        Localizer::interfaceLanguage().setCulture(Localizer::arabic);
+        QVERIFY(indexIn("periodBarLayout", "Label6") == indexIn("periodBarLayout", "cxDateEdit2") + 1);
+        QVERIFY(indexIn("periodBarLayout", "Label7") == indexIn("periodBarLayout", "cxDateEdit3") + 1);
+        QVERIFY(indexIn("periodBarLayout", "cxDateEdit2") < indexIn("periodBarLayout", "cxDateEdit3"));
+        QVERIFY(indexIn("topBarLayout", "Label2") == indexIn("topBarLayout", "cxTextEdit1") + 1);
+        Localizer::interfaceLanguage().setCulture(Localizer::french);
+        QVERIFY(indexIn("periodBarLayout", "Label6") < indexIn("periodBarLayout", "cxDateEdit2"));
+
+        MessageBoxes::takeRecorded();
+        listPeriod(0, -1);
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, "Le premier jour (Du) est après le dernier (Au) : la liste n'a pas été lue.");
     }
 
     void emptyListDoesNothing()
