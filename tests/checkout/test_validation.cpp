@@ -53,6 +53,13 @@ std::thread holdNumbering(const QString &database, int milliseconds, const QStri
     return otherStation;
 }
 
+// The cashiers the cases validate as.
+void addCashiers()
+{
+    for (const int key : { 2, 4, 5 })
+        TestDatabase::addCashier(key);
+}
+
 int validatedCount()
 {
     return TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt();
@@ -71,9 +78,7 @@ private slots:
     void validatesWithADiscount()
     {
         TestDatabase test;
-        TestDatabase::addCashier(2);
-        TestDatabase::addCashier(4);
-        TestDatabase::addCashier(5);
+        addCashiers();
         addSale(1, "2000000000015", 100);
         addSale(2, "2000000000022", 50);
         Session session;
@@ -100,9 +105,7 @@ private slots:
     void numberingRowMissing()
     {
         TestDatabase test;
-        TestDatabase::addCashier(2);
-        TestDatabase::addCashier(4);
-        TestDatabase::addCashier(5);
+        addCashiers();
         addSale(1, "2000000000015", 100);
         test.db().execute("delete from TALVO_NUMEROTATION");
         Session session;
@@ -156,9 +159,7 @@ private slots:
         QFETCH(double, paid);
         QFETCH(QString, named);
         TestDatabase test;
-        TestDatabase::addCashier(2);
-        TestDatabase::addCashier(4);
-        TestDatabase::addCashier(5);
+        addCashiers();
         addSale(1, "2000000000015", 100);
         Session session;
         session.userKey = "2";
@@ -182,9 +183,7 @@ private slots:
     void onlyTheOpenSalesChange()
     {
         TestDatabase test;
-        TestDatabase::addCashier(2);
-        TestDatabase::addCashier(4);
-        TestDatabase::addCashier(5);
+        addCashiers();
         TestDatabase::addCounterSale(1, 5, "2000000000015", 10, morning);
         TestDatabase::addCounterSale(2, 5, "2000000000022", 20, morning, "True");
         test.db().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 7, VERSMENT = 20, CLE_USER_VALIDE = 3 "
@@ -222,9 +221,7 @@ private slots:
         QFETCH(int, boundMs);
         QFETCH(bool, validates);
         TestDatabase test;
-        TestDatabase::addCashier(2);
-        TestDatabase::addCashier(4);
-        TestDatabase::addCashier(5);
+        addCashiers();
         addSale(1, "2000000000015", 100);
         Session session;
         session.userKey = "2";
@@ -272,9 +269,7 @@ private slots:
     void waitingInTheQueue()
     {
         TestDatabase test;
-        TestDatabase::addCashier(2);
-        TestDatabase::addCashier(4);
-        TestDatabase::addCashier(5);
+        addCashiers();
         addSale(1, "2000000000015", 100);
         addSale(2, "2000000000022", 50);
         Session session;
@@ -354,9 +349,7 @@ private slots:
         QFETCH(int, attempts);
         QFETCH(int, number);
         TestDatabase test;
-        TestDatabase::addCashier(2);
-        TestDatabase::addCashier(4);
-        TestDatabase::addCashier(5);
+        addCashiers();
         addSale(1, "2000000000015", 100);
         Basket basket;
         basket.add(test.db().select("select * from VENT_COMTPOI_CODEBARRE").first(), "2000000000015");

@@ -47,6 +47,21 @@ private:
         return seen;
     }
 
+    // "Apercu" (the preview of the last ticket): the texts it shows.
+    QStringList previewTexts()
+    {
+        QStringList texts;
+        WhenModalShown previewing([&](QWidget *modal) {
+            if (auto *preview = qobject_cast<ReportPreview *>(modal)) {
+                for (const PreparedReport::Item &item : preview->report().items)
+                    texts.append(item.text);
+            }
+            modal->close();
+        });
+        station->child<QPushButton>("cxButton13")->click();
+        return texts;
+    }
+
 private slots:
     void initTestCase() { MessageBoxes::recordInsteadOfShowing(); }
     void cleanup()
@@ -113,15 +128,7 @@ private slots:
         QCOMPARE(saved, QStringLiteral("yes"));
         QVERIFY(QFile::exists("Etat/Ticket_FR.fr3"));
 
-        QStringList texts;
-        WhenModalShown previewing([&](QWidget *modal) {
-            if (auto *preview = qobject_cast<ReportPreview *>(modal)) {
-                for (const PreparedReport::Item &item : preview->report().items)
-                    texts.append(item.text);
-            }
-            modal->close();
-        });
-        station->child<QPushButton>("cxButton13")->click();
+        const QStringList texts = previewTexts();
         QVERIFY2(texts.contains("Chez Nadia"), qPrintable(texts.join('|')));
         QVERIFY(station->window().notice().isEmpty()); // the file was there
     }
@@ -226,14 +233,7 @@ private slots:
         }
         QStringList texts;
         for (int i = 0; i < 2; ++i) {
-            WhenModalShown previewing([&](QWidget *modal) {
-                if (auto *preview = qobject_cast<ReportPreview *>(modal)) {
-                    for (const PreparedReport::Item &item : preview->report().items)
-                        texts.append(item.text);
-                }
-                modal->close();
-            });
-            station->child<QPushButton>("cxButton13")->click();
+            texts += previewTexts();
             if (i == 0) {
                 QVERIFY2(station->window().notice().contains("illisible")
                         && station->window().notice().contains("Modifier Etat"),
