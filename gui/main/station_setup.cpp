@@ -33,6 +33,7 @@ const Translator::DesignTexts designTexts {
     { "LabelPasswordAgain", "Le même, de nouveau" },
     { "RadioServer", "Base sur un serveur Firebird" },
     { "LabelServer", "Base (hôte:chemin)" },
+    { "EditServer.TextHint", "serveur:/var/lib/firebird/3.0/data/talvo.fdb" },
     { "ButtonTest", "Tester" },
     { "LabelFolderName", "Nom du poste (barre d'état)" },
     { "ButtonSave", "Enregistrer" },
@@ -79,7 +80,6 @@ StationSetup::StationSetup(QWidget *parent)
     layout->addWidget(m_server);
     auto *server = new QFormLayout;
     m_serverName = named(new QLineEdit(this), "EditServer");
-    m_serverName->setPlaceholderText(QStringLiteral("serveur:/var/lib/firebird/3.0/data/talvo.fdb"));
     m_test = named(new QPushButton(this), "ButtonTest");
     auto *serverRow = new QHBoxLayout;
     serverRow->addWidget(m_serverName, 1);

@@ -224,12 +224,18 @@ Translator *Translator::forDesignTexts(QWidget *window, Localizer &localizer, co
 {
     QStringList paths;
     for (const auto &[name, text] : texts) {
-        const QString objectName = QString::fromLatin1(name);
+        // "Name" (a caption) or "Name.TextHint" (an empty box's prompt).
+        const QString path = QString::fromLatin1(name);
+        const bool hint = path.endsWith(QLatin1String(".TextHint"));
+        const QString objectName = hint ? path.chopped(int(qstrlen(".TextHint"))) : path;
         QObject *target
             = objectName.isEmpty() ? static_cast<QObject *>(window) : window->findChild<QObject *>(objectName);
         if (target)
-            target->setProperty(objectName.isEmpty() ? "windowTitle" : "text", QString::fromUtf8(text));
-        paths.append(objectName + QStringLiteral(".Caption"));
+            target->setProperty(hint       ? "placeholderText"
+                    : objectName.isEmpty() ? "windowTitle"
+                                           : "text",
+                QString::fromUtf8(text));
+        paths.append(hint ? path : objectName + QStringLiteral(".Caption"));
     }
     return new Translator(window, localizer, paths);
 }

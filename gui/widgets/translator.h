@@ -66,7 +66,8 @@ class Translator : public QObject
 public:
     Translator(QWidget *window, Localizer &localizer, const QStringList &paths);
     // For a window built in code: its design texts, by object name ("" for
-    // its caption), set on its widgets, then a translator for them.
+    // its caption, "Name.TextHint" for an empty box's prompt), set on its
+    // widgets, then a translator for them.
     using DesignTexts = QList<std::pair<const char *, const char *>>;
     static Translator *forDesignTexts(QWidget *window, Localizer &localizer, const DesignTexts &texts);
 
