@@ -76,7 +76,12 @@ void TDataModule1::DataModuleCreate()
         throw missingLine(4, QStringLiteral("base de données"), lines.size());
     // Given as it stands: a local path for the embedded engine, or host:path.
     db.setDatabaseName(lines[3]);
-    db.setPassword(databasePasswordFor(lines[3]));
+    try {
+        db.setPassword(databasePasswordFor(lines[3]));
+    } catch (const AppError &error) {
+        db.refuseOpening(error.message()); // said again by whatever tries, not the server's refusal
+        throw;
+    }
     if (isServerDatabase(lines[3])) {
         if (const QString warning = databasePasswordFileWarning(); !warning.isEmpty())
             m_notice = m_notice.isEmpty() ? warning : m_notice + QLatin1Char(' ') + warning;

@@ -183,6 +183,7 @@ void Database::discardConnection()
 void Database::setDatabaseName(const QString &name)
 {
     m_name = name;
+    m_refusal.clear();
     QSqlDatabase::database(m_connectionName, false).setDatabaseName(name);
 }
 
@@ -197,8 +198,16 @@ void Database::setPassword(const QString &password)
     QSqlDatabase::database(m_connectionName, false).setPassword(password);
 }
 
+void Database::refuseOpening(const QString &why)
+{
+    close();
+    m_refusal = why;
+}
+
 void Database::open()
 {
+    if (!m_refusal.isEmpty())
+        throw DbError(m_refusal);
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
         throw DbError(

@@ -80,6 +80,10 @@ public:
 
     // Opens the connection with the current settings; throws DbError.
     void open();
+    // Until the next setDatabaseName, opening says this instead of trying (a
+    // connection that cannot have its password would be refused by the server
+    // with another, misleading, reason).
+    void refuseOpening(const QString &why);
     bool isOpen() const;
 
     // Runs the work in one transaction: every statement it runs commits together
@@ -117,6 +121,7 @@ private:
     QString m_connectionName;
     QString m_name;
     QString m_password;
+    QString m_refusal; // see refuseOpening
     std::atomic<unsigned int> m_attachment = 0; // the client library's handle, for a cancel
     std::atomic<bool> m_running = false; // a statement is under way (for a cancel)
     bool m_inTransaction = false;

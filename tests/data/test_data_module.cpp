@@ -120,9 +120,18 @@ private slots:
         qputenv("TALVO_KEY_FILE", damaged.fileName().toUtf8());
         const QString local = start(folder, "TALVO\nCaisse 2\n\n" + test.path().toUtf8() + "\n");
         const QString server = start(folder, "TALVO\nCaisse 2\n\nlocalhost:" + test.path().toUtf8() + "\n");
+        // What comes next (the login's list of users) says the same, not
+        // the server's refusal of a password it was never given.
+        QString next;
+        try {
+            Database::instance().select("select count(*) from UTILISA");
+        } catch (const AppError &error) {
+            next = error.message();
+        }
         qputenv("TALVO_KEY_FILE", before);
         QCOMPARE(local, QString());
         QVERIFY2(server.contains("illisible") && server.contains(damaged.fileName()), qPrintable(server));
+        QCOMPARE(next, server);
     }
 
     // A password file every account can read is said at start-up (and
