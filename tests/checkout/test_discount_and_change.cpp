@@ -46,6 +46,36 @@ private:
         }
     }
 
+    // F5 opens the discount window: the discount typed, then Enter; what it
+    // showed, and whether it stayed open (closed then).
+    struct Discounting
+    {
+        QString total;
+        QString net;
+        bool stayedOpen = false;
+    };
+    Discounting discountWith(const QString &typed)
+    {
+        Discounting shown;
+        WhenModalShown discounting([&](QWidget *modal) {
+            auto *window = qobject_cast<TF_remise_comptoir_codebarre *>(modal);
+            if (!window) {
+                modal->close();
+                return;
+            }
+            auto *box = window->findChild<MoneyBox *>("cxCurrencyEdit1");
+            shown.total = window->findChild<MoneyBox *>("cxCurrencyEdit2")->text();
+            QTest::keyClicks(box, typed); // the box was selected: typing replaces its 0
+            shown.net = window->findChild<MoneyBox *>("cxCurrencyEdit3")->text();
+            QTest::keyClick(box, Qt::Key_Return);
+            shown.stayedOpen = window->isVisible();
+            if (shown.stayedOpen)
+                window->close();
+        });
+        station->pressF5();
+        return shown;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -81,23 +111,9 @@ private slots:
         QFETCH(double, remis);
         QFETCH(double, versment);
         start(false);
-        QString shownNet;
-        QString shownTotal;
-        WhenModalShown discounting([&](QWidget *modal) {
-            auto *window = qobject_cast<TF_remise_comptoir_codebarre *>(modal);
-            if (!window) {
-                modal->close();
-                return;
-            }
-            auto *box = window->findChild<MoneyBox *>("cxCurrencyEdit1");
-            shownTotal = window->findChild<MoneyBox *>("cxCurrencyEdit2")->text();
-            QTest::keyClicks(box, typed); // the box was selected: typing replaces its 0
-            shownNet = window->findChild<MoneyBox *>("cxCurrencyEdit3")->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        station->pressF5();
-        QCOMPARE(shownTotal, QStringLiteral("150,00"));
-        QCOMPARE(shownNet, net);
+        const Discounting shown = discountWith(typed);
+        QCOMPARE(shown.total, QStringLiteral("150,00"));
+        QCOMPARE(shown.net, net);
         const Rows sales = Database::instance().select("select * from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT");
         for (const QSqlRecord &sale : sales) {
             QCOMPARE(sale.value("VALIDE").toString(), QStringLiteral("True"));
@@ -133,21 +149,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, said);
         start(false);
-        bool stayed = false;
-        WhenModalShown discounting([&](QWidget *modal) {
-            auto *window = qobject_cast<TF_remise_comptoir_codebarre *>(modal);
-            if (!window) {
-                modal->close();
-                return;
-            }
-            auto *box = window->findChild<MoneyBox *>("cxCurrencyEdit1");
-            QTest::keyClicks(box, typed);
-            QTest::keyClick(box, Qt::Key_Return);
-            stayed = window->isVisible();
-            window->close();
-        });
-        station->pressF5();
-        QVERIFY(stayed);
+        QVERIFY(discountWith(typed).stayedOpen);
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].text.startsWith(said), qPrintable(boxes[0].text));
