@@ -26,11 +26,11 @@ void recordTheTickets(Database &db)
             "select NUM_GLOBAL, CLE_AUTO_VENT, MONTANT, REMIS, VERSMENT, CLE_USER_VALIDE from VENT_COMTPOI_CODEBARRE "
             "where VALIDE = 'True' order by NUM_GLOBAL");
         for (const QSqlRecord &sale : sales) {
-            const MoneyEvent event { MoneyRecord::validation, sale.value(5), sale.value(0), sale.value(4),
+            const MoneyEvent event { MoneyRecord::validation, sale.value(5), sale.value(0),
+                Amount::fromColumn(sale.value(4)),
                 QStringLiteral("remise=%1;net=%2;ventes=%3:%4")
-                    .arg(MoneyRecord::amountText(sale.value(3).toDouble()),
-                        MoneyRecord::amountText(sale.value(4).toDouble()), sale.value(1).toString(),
-                        MoneyRecord::amountText(sale.value(2).toDouble())) };
+                    .arg(Amount::fromColumn(sale.value(3)).text(), Amount::fromColumn(sale.value(4)).text(),
+                        sale.value(1).toString(), Amount::fromColumn(sale.value(2)).text()) };
             MoneyRecord::appendAfter(db, last, event);
             last = db.select(MoneyRecordSql::lastLink).first();
         }

@@ -60,7 +60,7 @@ void recordCashMovement(const CashMovementTable &table, const CashMovement &move
             { { names[0], movement.date }, { names[1], movement.amount.text() }, { names[2], movement.observation },
                 { names[3], movement.userKey }, { names[4], QVariant(QMetaType(QMetaType::QString)) },
                 { names[5], movement.registerKey } });
-        return MoneyEvent { table.recordKind, movement.userKey, QVariant(), movement.amount.toDouble(),
+        return MoneyEvent { table.recordKind, movement.userKey, QVariant(), movement.amount,
             QStringLiteral("date=%1;caisse=%2")
                 .arg(movement.date.toString(Qt::ISODate), QString::number(movement.registerKey)) };
     });
@@ -75,7 +75,8 @@ bool deleteCashMovement(const CashMovementTable &table, int key, const QVariant 
         deleted = !movement.isEmpty() && db.execute(table.deleteSql, { { table.keyParam, key } }) > 0;
         if (!deleted)
             return std::nullopt;
-        return MoneyEvent { MoneyRecord::movementDeleted, userKey, QVariant(), movement.first().value(1),
+        return MoneyEvent { MoneyRecord::movementDeleted, userKey, QVariant(),
+            Amount::fromColumn(movement.first().value(1)),
             QStringLiteral("genre=%1;cle=%2;date=%3;caisse=%4")
                 .arg(table.recordKind, QString::number(key), movement.first().value(0).toDate().toString(Qt::ISODate),
                     movement.first().value(2).toString()) };

@@ -34,7 +34,7 @@ inline const QString ALIMONTAT_CASSE = QStringLiteral("insert into ALIMONTATION_
                                                       "        :TYPE_ALIMENTATION,\n"
                                                       "        :CLE_CAISSE);");
 inline const QString alimontationByKey
-    = QStringLiteral("select DATE_ALIMONTATION, MONTANT_ALIMONTATION, CLE_CAISSE from ALIMONTATION_CASEE "
+    = QStringLiteral("select DATE_ALIMONTATION, cast(MONTANT_ALIMONTATION as varchar(24)), CLE_CAISSE from ALIMONTATION_CASEE "
                      "where CLE_ALMIANTATION = :CLE_ALMIANTATION");
 inline const QString deleteAlimontation
     = QStringLiteral("delete from ALIMONTATION_CASEE where CLE_ALMIANTATION = :CLE_ALMIANTATION");
@@ -63,7 +63,7 @@ inline const QString RETRIAE_CASSE = QStringLiteral("insert into RETRIAE_CASSE(\
                                                     "        :cle_user,\n"
                                                     "        :TYPE_RETRIE,:CLE_CAISSE);");
 inline const QString retraitByKey = QStringLiteral(
-    "select DATE_RETRIAE, MONTANT_RETARIAE, CLE_CAISSE from RETRIAE_CASSE where CLE_RETRAIE = :CLE_RETRAIE");
+    "select DATE_RETRIAE, cast(MONTANT_RETARIAE as varchar(24)), CLE_CAISSE from RETRIAE_CASSE where CLE_RETRAIE = :CLE_RETRAIE");
 inline const QString deleteRetrait = QStringLiteral("delete from RETRIAE_CASSE where CLE_RETRAIE = :CLE_RETRAIE");
 
 // The cash registers.

@@ -173,7 +173,7 @@ TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination>
                 { "ECART", fromCents(closing.difference) }, { "COMPTAGE", countTexts.join(QLatin1Char(';')) },
                 { "OBSERVATION", observation }, { "DEVALIDATIONS", closing.unvalidations },
                 { "MONTANT_DEVALIDE", fromCents(closing.unvalidatedAmount) }, { "REIMPRESSIONS", closing.reprints } });
-        return MoneyEvent { MoneyRecord::closing, userKey, QVariant(), fromCents(counted),
+        return MoneyEvent { MoneyRecord::closing, userKey, QVariant(), Amount(counted),
             QStringLiteral("z=%1;du=%2;au=%3;attendu=%4;compte=%5;ecart=%6")
                 .arg(prepared.number)
                 .arg(prepared.from.toString(Qt::ISODate), prepared.to.toString(Qt::ISODate),

@@ -28,10 +28,6 @@ inline const QString Mordif_bon = QStringLiteral(
 // The largest global ticket number.
 inline const QString MAX_V = QStringLiteral("Select MAX(NUM_GLOBAL)as nbr\nFrom VENT_COMTPOI_CODEBARRE");
 
-// A basket's validation, in one statement (the procedure, in
-// core/data/talvo_objects.sql): the turn for the number, the still-open check of
-// every sale, the new number and the updates below. VENTES lists the basket's
-// sales, each as "N_VENT@DATE_VENTE;".
 // A basket's validation and its link in the record of money events, in one
 // exchange (see TALVO_VALIDER_INSCRIRE). Its inputs in the procedure's order.
 inline const QString validation = QStringLiteral(
@@ -39,8 +35,10 @@ inline const QString validation = QStringLiteral(
     "from TALVO_VALIDER_INSCRIRE(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE, :P_NUMERO, :P_PRECEDENT, :P_NUM,\n"
     "  :P_VALIDEES, :P_MOMENT, :P_ID_POSTE, :P_MONTANT, :P_DETAIL, :P_EMPREINTE)");
 
-// A busy station's place in the queue for the turn (rolled back once its
-// validation is over, see core/data/talvo_objects.sql).
-inline const QString joinQueue = QStringLiteral("execute procedure TALVO_PRENDRE_PLACE");
+// A sale of the basket validated under the ticket, after a commit whose
+// answer was lost.
+inline const QString validatedUnderTicket
+    = QStringLiteral("select 1 from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :CLE_AUTO_VENT and NUM_GLOBAL = "
+                     ":NUM_GLOBAL and VALIDE = 'True'");
 
 } // namespace CheckoutSql

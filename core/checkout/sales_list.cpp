@@ -118,11 +118,11 @@ void unvalidateSale(const QSqlRecord &shown, const Session &session)
                            old.value(QStringLiteral("NUM_GLOBAL")).toString(), session.userKey, session.userName,
                            session.stationIdentifier);
             return MoneyEvent { MoneyRecord::unvalidation, userKeyOf(session), old.value(QStringLiteral("NUM_GLOBAL")),
-                old.value(QStringLiteral("MONTANT")),
+                Amount::fromColumn(old.value(QStringLiteral("MONTANT"))),
                 QStringLiteral("vente=%1;n_vent=%2;remise=%3;versement=%4")
                     .arg(QString::number(saleKey), old.value(QStringLiteral("N_VENT")).toString(),
-                        MoneyRecord::amountText(old.value(QStringLiteral("REMIS")).toDouble()),
-                        MoneyRecord::amountText(old.value(QStringLiteral("VERSMENT")).toDouble())) };
+                        Amount::fromColumn(old.value(QStringLiteral("REMIS"))).text(),
+                        Amount::fromColumn(old.value(QStringLiteral("VERSMENT"))).text()) };
         });
 }
 
@@ -132,7 +132,7 @@ void recordTicketShown(int ticketNumber, const Session &session)
         Database::instance().execute(SalesListSql::traceTicketShown,
             { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },
                 { "NUM_GLOBAL", ticketNumber } });
-        return MoneyEvent { MoneyRecord::ticketShown, userKeyOf(session), ticketNumber, QVariant(), QString() };
+        return MoneyEvent { MoneyRecord::ticketShown, userKeyOf(session), ticketNumber, std::nullopt, QString() };
     });
     qCInfo(talvoEvents).noquote() << QStringLiteral("ticket %1 shown again, cashier %2 (%3)")
                                          .arg(QString::number(ticketNumber), session.userKey, session.userName);

@@ -6,19 +6,38 @@
 #include "core/data/turn_lease.h"
 #include "core/record/money_record.h"
 
-#include <QElapsedTimer>
+#include "core/base/event_log.h"
 
 namespace {
 
-// The basket's sales as the validation procedure reads them.
+// The basket's sales as the validation procedure reads them: by key, the
+// sale's identity (two counter stations may write the same number in the same
+// second). A row read without its key names its sale by number and moment,
+// which the procedure takes only when exactly one open sale has them.
 QString saleList(const QList<BasketRow> &rows)
 {
     QString list;
     for (const BasketRow &row : rows)
-        list += QStringLiteral("%1@%2;")
-                    .arg(row.N_vent)
-                    .arg(row.Date_Vente.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        list += row.saleKey > 0 ? QStringLiteral("%1;").arg(row.saleKey)
+                                : QStringLiteral("%1@%2;").arg(row.N_vent).arg(
+                                    row.Date_Vente.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
     return list;
+}
+
+// The sale numbers of the entries of the procedure's FERMEES (keys, or
+// numbers for rows without a key).
+QList<int> saleNumbersOf(const QString &closed, const QList<BasketRow> &rows)
+{
+    QList<int> numbers;
+    for (const QString &entry : closed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        int number = entry.toInt();
+        for (const BasketRow &row : rows) {
+            if (row.saleKey > 0 && row.saleKey == entry.toInt())
+                number = row.N_vent;
+        }
+        numbers.append(number);
+    }
+    return numbers;
 }
 
 // Whether this thread's last validation got as far as calling its procedure:
@@ -50,28 +69,20 @@ QString validatedSalesOf(QList<BasketRow> rows)
     return sales.join(QLatin1Char(','));
 }
 
-MoneyEvent validationEvent(const QVariant &userKey, int ticket, double discount, double paid, const QString &sales)
+MoneyEvent validationEvent(const QVariant &userKey, int ticket, Amount discount, Amount paid, const QString &sales)
 {
-    return { MoneyRecord::validation, userKey, ticket, MoneyRecord::amountText(paid).toDouble(),
-        QStringLiteral("remise=%1;net=%2;ventes=%3")
-            .arg(MoneyRecord::amountText(discount), MoneyRecord::amountText(paid), sales) };
+    return { MoneyRecord::validation, userKey, ticket, paid,
+        QStringLiteral("remise=%1;net=%2;ventes=%3").arg(discount.text(), paid.text(), sales) };
 }
 
-// An amount checked by validateBasket, bound as decimal text: the column
-// gets exactly its cents.
-QString boundAmount(double amount)
-{
-    return Amount::fromDouble(amount, QString()).text();
-}
-
-int validateOnce(
-    const QList<BasketRow> &rows, const QString &sales, double discount, double paid, const QString &userKey)
+// One try; `number` is the ticket drawn, once drawn.
+int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount discount, Amount paid,
+    const QString &userKey, int &number)
 {
     reachedProcedure() = false;
     bool isKey = false;
     const int key = userKey.toInt(&isKey);
     Database &db = Database::instance();
-    int number = 0;
     db.inTransaction([&] {
         reachedProcedure() = true;
         const QVariant user = isKey ? QVariant(key) : QVariant();
@@ -82,12 +93,12 @@ int validateOnce(
             = lastTicketDrawn() > 0 && !foreseenSales.isEmpty() ? MoneyRecord::predictLink(foreseen) : std::nullopt;
         const QSqlRecord outcome
             = db.select(CheckoutSql::validation,
-                    { { "VENTES", sales }, { "REMIS", boundAmount(discount) }, { "VERSMENT", boundAmount(paid) },
+                    { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() },
                         { "CLE_USER_VALIDE", user }, { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
                         { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
                         { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
                         { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
-                        { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount },
+                        { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount->text() },
                         { "P_DETAIL", foreseen.detail },
                         { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
                   .first();
@@ -96,25 +107,25 @@ int validateOnce(
             throw CashierNoLongerAllowed(QStringLiteral("Validation refusée : l'utilisateur connecté à ce poste a été "
                                                         "supprimé ou bloqué depuis sa connexion ; rien n'a été "
                                                         "enregistré, le panier est gardé. Connectez-vous de nouveau."));
-        if (number < 0)
+        const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
+        if (!closedText.isEmpty())
+            throw SalesNoLongerOpen(saleNumbersOf(closedText, rows));
+        if (number == -1)
             throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                           "la numérotation des tickets est impossible."));
-        const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
-        if (!closedText.isEmpty()) {
-            QList<int> closed;
-            for (const QString &saleNumber : closedText.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                closed.append(saleNumber.toInt());
-            throw SalesNoLongerOpen(closed);
-        }
-        // Exactly the open counter sales found change, or nothing does.
+        if (number == -3)
+            throw AppError(QStringLiteral("Validation refusée par la base : la remise (%1) doit être entre 0 et le "
+                                          "total du panier, et le net à payer (%2) le total moins la remise ; rien "
+                                          "n'a été enregistré, le panier est gardé.")
+                               .arg(discount.text(), paid.text()));
+        // Exactly the basket's sales change, or nothing does.
         const int open = outcome.value(QStringLiteral("OUVERTES")).toInt();
         const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
-        if (changed != open)
-            throw AppError(QStringLiteral("Validation refusée : %1 vente(s) auraient été modifiées au lieu de %2 "
-                                          "(ventes du même numéro et de la même seconde) ; rien n'a été "
-                                          "enregistré.")
+        if (number <= 0 || open != rows.size() || changed != rows.size())
+            throw AppError(QStringLiteral("Validation refusée : %1 vente(s) auraient reçu le ticket au lieu des %2 "
+                                          "du panier ; rien n'a été enregistré, le panier est gardé.")
                                .arg(changed)
-                               .arg(open));
+                               .arg(rows.size()));
         // The validation's link: written by the block when foreseen, else here.
         if (outcome.value(QStringLiteral("INSCRIT")).toInt() == 1)
             MoneyRecord::noteLink(link->number, link->hash);
@@ -126,22 +137,6 @@ int validateOnce(
     return number;
 }
 
-// When this thread's validations last met another station's.
-QElapsedTimer &lastConflict()
-{
-    thread_local QElapsedTimer clock;
-    return clock;
-}
-
-// Queue for the turn while the other stations have been busy these last seconds.
-bool queueing()
-{
-    return lastConflict().isValid() && lastConflict().elapsed() < 5000;
-}
-
-} // namespace
-
-namespace {
 QString noLongerOpenMessage(const QList<int> &numbers)
 {
     QStringList texts;
@@ -167,61 +162,96 @@ int largestTicketNumber()
     return Database::instance().select(CheckoutSql::MAX_V).first().value(0).toInt(); // NULL reads as 0
 }
 
-int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey, int attempts)
+namespace {
+
+// The commit of a validation was sent and its answer lost with the link: after
+// reconnecting, whether the server committed it is read from the sales
+// themselves, never guessed. Returns the ticket number when every sale of the
+// basket carries it, validated; 0 when none does.
+int ticketFoundAfterLostCommit(const QList<BasketRow> &rows, int number)
+{
+    int carrying = 0;
+    for (const BasketRow &row : rows) {
+        const Rows sale = Database::instance().select(
+            CheckoutSql::validatedUnderTicket, { { "CLE_AUTO_VENT", row.saleKey }, { "NUM_GLOBAL", number } });
+        carrying += sale.isEmpty() ? 0 : 1;
+    }
+    if (carrying == rows.size())
+        return number;
+    if (carrying == 0)
+        return 0;
+    throw AppError(QStringLiteral("La liaison avec la base a été coupée pendant l'enregistrement du ticket n° %1, "
+                                  "et seules %2 des %3 ventes du panier le portent : vérifiez ce ticket dans la "
+                                  "liste des ventes.")
+                       .arg(number)
+                       .arg(carrying)
+                       .arg(rows.size()));
+}
+
+} // namespace
+
+int validateBasket(const QList<BasketRow> &rows, double discountTyped, double paidTyped, const QString &userKey,
+    int attempts)
 {
     if (rows.isEmpty())
         return 0;
-    // Whole cents, or refused before anything is written (see boundAmount).
-    Amount::fromDouble(discount, QStringLiteral("La remise"));
-    Amount::fromDouble(paid, QStringLiteral("Le montant versé"));
+    // Whole cents, or refused before anything is written; the discount lies
+    // between nothing and the basket's total, and the net is what remains.
+    const Amount discount = Amount::fromDouble(discountTyped, QStringLiteral("La remise"));
+    const Amount paid = Amount::fromDouble(paidTyped, QStringLiteral("Le montant versé"));
+    qint64 total = 0;
+    for (const BasketRow &row : rows)
+        total += Amount::fromDouble(row.Montant, QStringLiteral("Le montant d'une vente")).cents();
+    if (discount.cents() < 0 || discount.cents() > total)
+        throw AppError(QStringLiteral("Validation refusée : la remise (%1) doit être comprise entre 0 et le total du "
+                                      "panier (%2) ; rien n'a été enregistré.")
+                           .arg(discount.text(), Amount(total).text()));
+    if (paid.cents() != total - discount.cents())
+        throw AppError(QStringLiteral("Validation refusée : le net à payer (%1) n'est pas le total du panier (%2) "
+                                      "moins la remise (%3) ; rien n'a été enregistré.")
+                           .arg(paid.text(), Amount(total).text(), discount.text()));
     const QString sales = saleList(rows);
     if (sales.size() > 8000)
         throw AppError(QStringLiteral("Validation refusée : le panier compte trop de ventes (%1) pour une seule "
                                       "validation ; rien n'a été enregistré.")
                            .arg(rows.size()));
-    // A validation waiting for another station's turn gets an update conflict
-    // when that one commits; it then starts again and reads the new largest
-    // number. A station that met one lately first queues for the turn (an
-    // queue lock, see TALVO_FILE_PLACES), and starts again there without
-    // losing its place. A holder of the turn frozen past the lease's bound is
-    // ended meanwhile (see TurnLease).
+    // A validation that finds the turn taken meanwhile by another station
+    // gets an update conflict when that one commits, and starts again with
+    // the new largest number. The basket's sales are taken before the turn
+    // (see TALVO_VALIDER_PANIER): a sale held by a counter station keeps this
+    // station waiting, never the others. A holder of the turn frozen past the
+    // lease's bound is ended meanwhile (see TurnLease).
     const TurnLease::Waiting waiting;
     int attempt = 0;
     bool reconnected = false;
-    const auto afterConflict = [&](const DbError &error) {
-        lastConflict().start();
-        if (++attempt >= attempts)
-            throw AppError(QStringLiteral("Validation refusée : d'autres postes validaient en même temps et le "
-                                          "numéro de ticket n'a pas pu être pris après %1 essais ; rien n'a été "
-                                          "enregistré. Validez de nouveau.\n\nDétail : %2")
-                               .arg(attempts)
-                               .arg(error.message()));
-    };
     for (;;) {
+        int number = 0;
         try {
-            if (!queueing())
-                return validateOnce(rows, sales, discount, paid, userKey);
-            int number = 0;
-            QElapsedTimer inQueue;
-            inQueue.start();
-            Database::second().holdWhile(CheckoutSql::joinQueue, [&] {
-                // Others were ahead (a validation takes 2 ms or more): the
-                // stations are still busy, this one stays in the queue.
-                if (inQueue.elapsed() >= 2)
-                    lastConflict().start();
-                for (;;) {
-                    try {
-                        number = validateOnce(rows, sales, discount, paid, userKey);
-                        return;
-                    } catch (const DbError &error) {
-                        if (!error.isUpdateConflict())
-                            throw;
-                        afterConflict(error);
-                    }
-                }
-            });
-            return number;
+            return validateOnce(rows, sales, discount, paid, userKey, number);
         } catch (const DbError &error) {
+            if (error.isCommitOutcomeUnknown()) {
+                qCWarning(talvoEvents).noquote()
+                    << QStringLiteral("validation: the link was lost while ticket %1 was committed: looked up")
+                           .arg(number);
+                int found = 0;
+                try {
+                    found = ticketFoundAfterLostCommit(rows, number);
+                } catch (const DbError &lookup) {
+                    throw AppError(QStringLiteral("La liaison avec la base a été coupée pendant l'enregistrement du "
+                                                  "ticket n° %1 et la base reste injoignable : on ne peut pas savoir "
+                                                  "s'il a été enregistré. Gardez le panier et vérifiez ce ticket "
+                                                  "dans la liste des ventes dès que la base répond.\n%2")
+                                       .arg(number)
+                                       .arg(lookup.message()));
+                }
+                if (found > 0)
+                    return found;
+                throw AppError(QStringLiteral("Validation impossible : la liaison avec la base a été coupée pendant "
+                                              "l'enregistrement ; vérification faite après reconnexion, rien n'a été "
+                                              "enregistré, le panier est gardé. Validez de nouveau.\nDétail du "
+                                              "serveur : %1")
+                                   .arg(error.serverText()));
+            }
             // A link found dead before the procedure was called (the server
             // was restarted since the last validation): nothing ran; once
             // more on a new connection.
@@ -235,7 +265,12 @@ int validateBasket(const QList<BasketRow> &rows, double discount, double paid, c
                                    .arg(error.explanation())
                     + (error.serverText().isEmpty() ? QString()
                                                     : QStringLiteral("\nDétail du serveur : ") + error.serverText()));
-            afterConflict(error);
+            if (++attempt >= attempts)
+                throw AppError(QStringLiteral("Validation refusée : d'autres postes validaient en même temps et le "
+                                              "numéro de ticket n'a pas pu être pris après %1 essais ; rien n'a été "
+                                              "enregistré. Validez de nouveau.\n\nDétail : %2")
+                                   .arg(attempts)
+                                   .arg(error.message()));
         }
     }
 }

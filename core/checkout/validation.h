@@ -20,14 +20,17 @@ public:
     using AppError::AppError;
 };
 
-// Validates every counter sale of the basket under one new global ticket number
-// (the largest one plus one, 1 when there is none), with the basket's discount and
-// amount paid and the cashier's key, all in one transaction: every sale or none.
+// Validates exactly the counter sales of the basket (by key) under one new
+// global ticket number (the largest one plus one, 1 when there is none), with
+// the basket's discount (between 0 and its total) and amount paid (the total
+// less the discount) and the cashier's key, all in one transaction with its
+// link in the record: every sale or none.
 // Validations of several stations take turns for the number: a validation that
 // finds the number taken meanwhile starts again, at most `attempts` times in all
-// (the checkout bounds the wait in time, see Checkout::startValidation).
-// Returns the number. Throws SalesNoLongerOpen, CashierNoLongerAllowed,
-// AppError (attempts used up) or DbError; an empty basket is not validated.
+// (the checkout bounds the wait in time, see Checkout::startValidation). A
+// commit whose answer was lost is looked up after reconnecting.
+// Returns the number. Throws SalesNoLongerOpen, CashierNoLongerAllowed or
+// AppError; an empty basket is not validated.
 inline constexpr int validationAttempts = 10000;
 int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey,
     int attempts = validationAttempts);

@@ -33,16 +33,13 @@ void ValidationThread::post(std::function<void()> work)
 
 void ValidationThread::cancelRunningStatement()
 {
-    for (const auto &connection : { &m_database, &m_queue }) {
-        if (Database *database = connection->load())
-            database->cancelRunningStatement();
-    }
+    if (Database *database = m_database.load())
+        database->cancelRunningStatement();
 }
 
 void ValidationThread::run()
 {
     m_database = &Database::instance(); // this thread's own connection
-    m_queue = &Database::second(); // its place in the queue for the turn, when it queues
     for (;;) {
         std::function<void()> work;
         {

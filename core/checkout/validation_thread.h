@@ -36,6 +36,5 @@ private:
     bool m_stop = false;
     std::atomic<bool> m_busy = false;
     std::atomic<Database *> m_database = nullptr;
-    std::atomic<Database *> m_queue = nullptr;
     std::thread m_thread; // last: it starts with the members above made
 };

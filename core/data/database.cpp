@@ -7,7 +7,6 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <dlfcn.h>
-#include <map>
 #include <memory>
 
 namespace {
@@ -96,27 +95,16 @@ DbError::DbError(const QString &message)
 
 Database &Database::instance()
 {
-    return threadConnection(QString());
-}
-
-Database &Database::second()
-{
-    return threadConnection(QStringLiteral("-second"));
-}
-
-Database &Database::threadConnection(const QString &suffix)
-{
     static Database main(mainConnectionName);
     static QThread *const mainThread = QThread::currentThread();
-    if (QThread::currentThread() == mainThread && suffix.isEmpty())
+    if (QThread::currentThread() == mainThread)
         return main;
     // Another connection, with the settings of the main one. Read while the
     // main thread waits for this one.
-    thread_local std::map<QString, std::unique_ptr<Database>> own;
-    std::unique_ptr<Database> &connection = own[suffix];
+    thread_local std::unique_ptr<Database> connection;
     if (!connection)
         connection.reset(new Database(
-            mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId())) + suffix));
+            mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId()))));
     if (connection->m_name != main.m_name || connection->m_password != main.m_password) {
         connection->close();
         connection->setDatabaseName(main.m_name);
@@ -267,34 +255,24 @@ void Database::inTransaction(const std::function<void()> &work)
         throw;
     }
     m_inTransaction = false;
+    if (beforeCommit())
+        beforeCommit()();
     if (!db.commit()) {
         const QSqlError error = db.lastError();
         rollBack(db);
-        fail(error);
+        DbError failure(error);
+        failure.setAtCommit();
+        m_lost = m_lost || failure.isConnectionLost();
+        throw failure;
     }
 }
 
-void Database::holdWhile(const QString &sql, const std::function<void()> &work)
+std::function<void()> &Database::beforeCommit()
 {
-    QSqlDatabase db = openedConnection();
-    if (!db.transaction())
-        fail(db.lastError());
-    m_inTransaction = true;
-    const auto rollBack = [&] {
-        m_inTransaction = false;
-        if (!db.rollback())
-            m_lost = true;
-    };
-    try {
-        QSqlQuery query(db);
-        run(query, sql, {});
-        work();
-    } catch (...) {
-        rollBack();
-        throw;
-    }
-    rollBack();
+    static std::function<void()> hook;
+    return hook;
 }
+
 
 namespace {
 

@@ -28,6 +28,10 @@ public:
     bool isUpdateConflict() const { return m_sqlCode == QLatin1String("-913"); }
     // The link to the server is gone (stopped, unreachable, connection shut down).
     bool isConnectionLost() const;
+    // The link was lost while the transaction was being committed: whether the
+    // server committed it is not known until it is looked up.
+    bool isCommitOutcomeUnknown() const { return m_atCommit && isConnectionLost(); }
+    void setAtCommit() { m_atCommit = true; }
 
 private:
     DbError(const QString &explanation, const QString &serverText, const QString &sqlCode);
@@ -35,6 +39,7 @@ private:
     QString m_explanation;
     QString m_serverText;
     QString m_sqlCode;
+    bool m_atCommit = false;
 };
 
 // What a server's (or the engine's) text means, for the cashier, in French.
@@ -64,9 +69,6 @@ class Database
 public:
     // The connection of the calling thread.
     static Database &instance();
-    // A second connection of the calling thread, for a transaction that stays
-    // open beside those of the first (see holdWhile).
-    static Database &second();
     ~Database();
 
     // From another thread: the statement this connection is running fails
@@ -90,12 +92,10 @@ public:
     // at its end, or none does if it throws (the error goes on). Within a
     // transaction already, the work is part of that one.
     void inTransaction(const std::function<void()> &work);
+    // Run just before each commit of inTransaction: the tests end the link
+    // there, as a server going away at that moment would.
+    static std::function<void()> &beforeCommit();
 
-    // Runs the statement in a transaction kept open while the work runs (on
-    // another connection), then rolled back: the rows it changed are held
-    // meanwhile, and whoever waits for them then goes on as if nobody had
-    // changed them (no update conflict). Throws DbError, or what the work throws.
-    void holdWhile(const QString &sql, const std::function<void()> &work);
 
     // Statements: every ":NAME" of the text gets the value of that name, and
     // nothing else is given (else DbError, before anything runs).
@@ -109,7 +109,6 @@ public:
 
 private:
     explicit Database(const QString &connectionName);
-    static Database &threadConnection(const QString &suffix);
     void addConnection();
     void discardConnection();
     QSqlDatabase openedConnection();

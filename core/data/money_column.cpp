@@ -58,6 +58,13 @@ Amount Amount::fromDouble(double value, const QString &what)
     return Amount(qint64(cents));
 }
 
+Amount Amount::fromColumn(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return fromText(value.toString(), QStringLiteral("Le montant lu"));
+    return Amount(qint64(std::llround(value.toDouble() * 100)));
+}
+
 QString Amount::text() const
 {
     const quint64 magnitude = m_cents < 0 ? quint64(-(m_cents + 1)) + 1 : quint64(m_cents);

@@ -3,6 +3,7 @@
 #include "core/base/app_error.h"
 
 #include <QString>
+#include <QVariant>
 #include <cmath>
 
 // The shop's amount columns are NUMERIC(18, 2): an amount is held as a whole
@@ -27,6 +28,11 @@ public:
     // its box): refused (AppError naming `what`) unless it is a whole number
     // of cents that a double keeps exactly (up to 2^53 cents).
     static Amount fromDouble(double value, const QString &what);
+
+    // An amount read from a NUMERIC(18, 2) column: exactly when the statement
+    // reads it as text ("CAST(... AS VARCHAR(24))"), which the record does;
+    // as the driver's double otherwise (exact up to 2^53 cents).
+    static Amount fromColumn(const QVariant &value);
 
     qint64 cents() const { return m_cents; }
     double toDouble() const { return double(m_cents) / 100; }

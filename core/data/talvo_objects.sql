@@ -68,56 +68,22 @@ CREATE TABLE TALVO_NUMEROTATION (
 INSERT INTO TALVO_NUMEROTATION (CLE, VALIDATIONS)
     SELECT 1, COALESCE(MAX(NUM_GLOBAL), 0) FROM VENT_COMTPOI_CODEBARRE;
 
-/* Where the validations of busy stations queue for that turn, in the order
-   they came: an array-based queue lock (Anderson's lock: a ticket lock whose
-   waiters each wait on a place of their own). Each takes a ticket and holds
-   the place of its ticket (one row of 1024, round), then waits for the place
-   of the ticket before, held until that one's validation is over. A place is
-   held by an update that is rolled back at the end, never committed: the next
-   one then goes on without an update conflict, where all those waiting for
-   the numbering row itself would have to start again at each validation, in
-   no order. 1024 places: more stations than that queueing at once would wrap
-   into the places of others. Once through, the place is marked with the time
-   (TALVO_FILE, a context variable of the transaction, seen in
-   MON$CONTEXT_VARIABLES): a station that keeps it far longer than a
-   validation takes is ended by the one waiting behind (see TurnLease). */
--- TABLE TALVO_FILE_PLACES
-CREATE TABLE TALVO_FILE_PLACES (
-    CLE      INTEGER NOT NULL,
-    PASSAGES BIGINT DEFAULT 0 NOT NULL,
-    CONSTRAINT PK_TALVO_FILE_PLACES PRIMARY KEY (CLE)
-);
-CREATE SEQUENCE TALVO_FILE_PLACES_TICKETS;
-INSERT INTO TALVO_FILE_PLACES (CLE)
-    WITH RECURSIVE PLACES (CLE) AS (
-        SELECT 0 FROM RDB$DATABASE UNION ALL SELECT CLE + 1 FROM PLACES WHERE CLE < 1023)
-    SELECT CLE FROM PLACES;
-
--- PROCEDURE TALVO_PRENDRE_PLACE
-SET TERM ^ ;
-CREATE PROCEDURE TALVO_PRENDRE_PLACE
-AS
-DECLARE VARIABLE TICKET BIGINT;
-DECLARE VARIABLE POSE INTEGER;
-BEGIN
-  TICKET = GEN_ID(TALVO_FILE_PLACES_TICKETS, 1);
-  UPDATE TALVO_FILE_PLACES SET PASSAGES = PASSAGES + 1 WHERE CLE = MOD(:TICKET, 1024);
-  UPDATE TALVO_FILE_PLACES SET PASSAGES = PASSAGES + 1 WHERE CLE = MOD(:TICKET + 1023, 1024);
-  POSE = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_FILE', CAST('NOW' AS TIMESTAMP));
-END^
-SET TERM ; ^
-
 /* A basket's validation, in one statement, so that it costs one exchange with
-   the server: the turn for the number first, then every counter sale of the
-   basket still open, then the new global ticket number (the largest plus one),
-   written on each of them. VENTES lists the basket's sales, each as
-   "N_VENT@DATE_VENTE;" (DATE_VENTE as "YYYY-MM-DD HH:MM:SS.mmm", empty when
-   the sale has none: it is then no longer open).
+   the server. VENTES lists the basket's sales by key, each as "CLE_AUTO_VENT;"
+   (a station of an earlier TALVO gives "N_VENT@DATE_VENTE;" instead, which
+   stands for the one open sale of that number and moment, if there is exactly
+   one). First each of these sales is validated, if still open, with the
+   discount, the amount paid and the cashier: a sale that another program is
+   changing is waited for here, before the turn, so that no till waits behind
+   it. Then the turn for the number (the numbering row), the new global ticket
+   number (the largest plus one), written on exactly these sales.
    It returns NUM (0: nothing validated, -1: the numbering row is missing,
-   -2: the cashier is no longer a user who may log in),
-   OUVERTES (the open sales found), CHANGEES (the sales changed) and FERMEES
-   (the numbers of the sales no longer open, each followed by a comma). When
-   FERMEES is not empty, nothing was changed but the turn. */
+   -2: the cashier is no longer a user who may log in, -3: the discount is not
+   between 0 and the basket's total, or the amount paid is not the total less
+   the discount), OUVERTES (the sales found open), CHANGEES (the sales given
+   the number) and FERMEES (each entry of VENTES no longer open, as given,
+   followed by a comma). Whenever NUM is not positive or FERMEES not empty, the
+   caller rolls back: the sales validated on the way are not kept. */
 -- PROCEDURE TALVO_VALIDER_PANIER
 SET TERM ^ ;
 CREATE PROCEDURE TALVO_VALIDER_PANIER (
@@ -133,18 +99,57 @@ RETURNS (
 AS
 DECLARE VARIABLE RESTE      VARCHAR(8000);
 DECLARE VARIABLE VENTE      VARCHAR(60);
-DECLARE VARIABLE PASSE      INTEGER;
-DECLARE VARIABLE N          INTEGER;
+DECLARE VARIABLE CLES       VARCHAR(8000);
+DECLARE VARIABLE CLE        INTEGER;
 DECLARE VARIABLE N_VENT     INTEGER;
 DECLARE VARIABLE DATE_VENTE TIMESTAMP;
+DECLARE VARIABLE MONTANT    NUMERIC(18, 2);
+DECLARE VARIABLE TOTAL      NUMERIC(18, 2);
 DECLARE VARIABLE T          INTEGER;
 BEGIN
-  NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = '';
+  NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = ''; CLES = ''; TOTAL = 0;
   /* Only a cashier who may still log in validates: one deleted or blocked
      since logging in at this station validates nothing (NUM -2). */
   IF (NOT EXISTS (SELECT 1 FROM UTILISA WHERE CLE_USER = :CLE_USER_VALIDE AND BLOQUE = 'False')) THEN
   BEGIN
     NUM = -2;
+    EXIT;
+  END
+  RESTE = VENTES;
+  WHILE (RESTE <> '') DO
+  BEGIN
+    VENTE = SUBSTRING(RESTE FROM 1 FOR POSITION(';' IN RESTE) - 1);
+    RESTE = SUBSTRING(RESTE FROM POSITION(';' IN RESTE) + 1);
+    CLE = NULL;
+    IF (POSITION('@' IN VENTE) = 0) THEN
+      CLE = CAST(VENTE AS INTEGER);
+    ELSE IF (POSITION('@' IN VENTE) < CHAR_LENGTH(VENTE)) THEN
+    BEGIN
+      N_VENT = CAST(SUBSTRING(VENTE FROM 1 FOR POSITION('@' IN VENTE) - 1) AS INTEGER);
+      DATE_VENTE = CAST(SUBSTRING(VENTE FROM POSITION('@' IN VENTE) + 1) AS TIMESTAMP);
+      SELECT MIN(CLE_AUTO_VENT), COUNT(*) FROM VENT_COMTPOI_CODEBARRE
+        WHERE (VALIDE IS NULL OR VALIDE = 'False') AND N_VENT = :N_VENT AND DATE_VENTE = :DATE_VENTE
+        INTO :CLE, :T;
+      IF (T <> 1) THEN CLE = NULL;
+    END
+    MONTANT = NULL;
+    UPDATE VENT_COMTPOI_CODEBARRE
+      SET REMIS = :REMIS, VERSMENT = :VERSMENT, VALIDE = 'True', CLE_USER_VALIDE = :CLE_USER_VALIDE
+      WHERE CLE_AUTO_VENT = :CLE AND (VALIDE IS NULL OR VALIDE = 'False')
+      RETURNING MONTANT INTO :MONTANT;
+    IF (ROW_COUNT = 1) THEN
+    BEGIN
+      OUVERTES = OUVERTES + 1;
+      TOTAL = TOTAL + COALESCE(MONTANT, 0);
+      CLES = CLES || CLE || ';';
+    END
+    ELSE
+      FERMEES = FERMEES || IIF(POSITION('@' IN VENTE) = 0, VENTE, LEFT(VENTE, POSITION('@' IN VENTE) - 1)) || ',';
+  END
+  IF (FERMEES <> '' OR OUVERTES = 0) THEN EXIT;
+  IF (REMIS IS NULL OR REMIS < 0 OR REMIS > TOTAL OR VERSMENT IS DISTINCT FROM TOTAL - REMIS) THEN
+  BEGIN
+    NUM = -3;
     EXIT;
   END
   UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
@@ -153,52 +158,18 @@ BEGIN
     NUM = -1;
     EXIT;
   END
-  /* The turn is this transaction's from now on: the time, for the stations
-     waiting for it (see TALVO_FILE_PLACES). */
+  /* The turn is this transaction's from now on, with the time it was taken:
+     a holder that stops here, idle, past the lease's bound is ended by a
+     waiting station (see TurnLease). */
   T = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_TOUR', CAST('NOW' AS TIMESTAMP));
-  /* First pass: which sales are still open. Second pass: the updates. */
-  PASSE = 1;
-  WHILE (PASSE <= 2) DO
+  SELECT MAX(NUM_GLOBAL) FROM VENT_COMTPOI_CODEBARRE INTO :NUM;
+  NUM = COALESCE(NUM, 0) + 1;
+  WHILE (CLES <> '') DO
   BEGIN
-    RESTE = VENTES;
-    WHILE (RESTE <> '') DO
-    BEGIN
-      VENTE = SUBSTRING(RESTE FROM 1 FOR POSITION(';' IN RESTE) - 1);
-      RESTE = SUBSTRING(RESTE FROM POSITION(';' IN RESTE) + 1);
-      N_VENT = CAST(SUBSTRING(VENTE FROM 1 FOR POSITION('@' IN VENTE) - 1) AS INTEGER);
-      DATE_VENTE = IIF(POSITION('@' IN VENTE) = CHAR_LENGTH(VENTE), NULL,
-                       CAST(SUBSTRING(VENTE FROM POSITION('@' IN VENTE) + 1) AS TIMESTAMP));
-      IF (PASSE = 1) THEN
-      BEGIN
-        select count(*) from VENT_COMTPOI_CODEBARRE
-          where (VALIDE is null or VALIDE='False') and (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
-          INTO :T;
-        IF (T = 0) THEN FERMEES = FERMEES || N_VENT || ',';
-        OUVERTES = OUVERTES + T;
-      END
-      ELSE
-      BEGIN
-        Update VENT_COMTPOI_CODEBARRE
-          Set REMIS=:REMIS,
-              VERSMENT=:VERSMENT,
-              VALIDE='True' ,
-              NUM_GLOBAL=:N,
-              CLE_USER_VALIDE=:CLE_USER_VALIDE
-          WHere (N_VENT=:N_VENT) and (DATE_VENTE=:DATE_VENTE)
-            and (VALIDE is null or VALIDE='False');
-        CHANGEES = CHANGEES + ROW_COUNT;
-      END
-    END
-    IF (PASSE = 1) THEN
-    BEGIN
-      IF (FERMEES <> '') THEN EXIT;
-      Select MAX(NUM_GLOBAL)as nbr
-        From VENT_COMTPOI_CODEBARRE
-        INTO :N;
-      N = COALESCE(N, 0) + 1;
-      NUM = N;
-    END
-    PASSE = PASSE + 1;
+    CLE = CAST(SUBSTRING(CLES FROM 1 FOR POSITION(';' IN CLES) - 1) AS INTEGER);
+    CLES = SUBSTRING(CLES FROM POSITION(';' IN CLES) + 1);
+    UPDATE VENT_COMTPOI_CODEBARRE SET NUM_GLOBAL = :NUM WHERE CLE_AUTO_VENT = :CLE;
+    CHANGEES = CHANGEES + ROW_COUNT;
   END
 END^
 SET TERM ; ^
@@ -299,6 +270,51 @@ BEGIN
         :P_PRECEDENT, :P_EMPREINTE);
       INSCRIT = 1;
     END
+  END
+  SUSPEND;
+END^
+SET TERM ; ^
+
+/* A money event's link in the record, with the turn: the numbering row that
+   validations update first (its value stays), marked with its time for the
+   lease (see TurnLease), then the record's last link (NUMERO, EMPREINTE), and
+   the event's own link when it is the one the station foresaw (INSCRIT 1):
+   the link P_NUMERO after the link P_NUMERO - 1 whose hash is P_PRECEDENT.
+   Otherwise (INSCRIT 0) the station writes it from what is returned, in the
+   same transaction. TAKEN is 0 when the numbering row is missing. */
+-- PROCEDURE TALVO_INSCRIRE
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_INSCRIRE (
+    P_NUMERO     BIGINT,
+    P_PRECEDENT  VARCHAR(64) CHARACTER SET ASCII,
+    P_MOMENT     TIMESTAMP,
+    P_GENRE      VARCHAR(20),
+    P_ID_POSTE   VARCHAR(60),
+    P_CLE_USER   INTEGER,
+    P_NUM_GLOBAL INTEGER,
+    P_MONTANT    NUMERIC(18, 2),
+    P_DETAIL     VARCHAR(8000),
+    P_EMPREINTE  VARCHAR(64) CHARACTER SET ASCII)
+RETURNS (
+    TAKEN     INTEGER,
+    NUMERO    BIGINT,
+    EMPREINTE VARCHAR(64) CHARACTER SET ASCII,
+    INSCRIT   INTEGER)
+AS
+DECLARE VARIABLE POSE INTEGER;
+BEGIN
+  INSCRIT = 0;
+  UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS WHERE CLE = 1;
+  TAKEN = ROW_COUNT;
+  POSE = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_TOUR', CAST('NOW' AS TIMESTAMP));
+  SELECT FIRST 1 NUMERO, EMPREINTE FROM TALVO_REGISTRE ORDER BY NUMERO DESC INTO :NUMERO, :EMPREINTE;
+  IF (TAKEN = 1 AND NUMERO = P_NUMERO - 1 AND EMPREINTE = P_PRECEDENT) THEN
+  BEGIN
+    INSERT INTO TALVO_REGISTRE (NUMERO, MOMENT, GENRE, ID_POSTE, CLE_USER, NUM_GLOBAL, MONTANT, DETAIL,
+      PRECEDENT, EMPREINTE)
+    VALUES (:P_NUMERO, :P_MOMENT, :P_GENRE, :P_ID_POSTE, :P_CLE_USER, :P_NUM_GLOBAL, :P_MONTANT, COALESCE(:P_DETAIL, ''),
+      :P_PRECEDENT, :P_EMPREINTE);
+    INSCRIT = 1;
   END
   SUSPEND;
 END^

@@ -4,7 +4,6 @@
 #include "core/record/money_record_sql.h"
 
 #include <QCryptographicHash>
-#include <QThread>
 
 namespace {
 const int stationLength = 60;
@@ -27,6 +26,12 @@ QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
 }
+
+// An amount bound as decimal text: the column gets exactly its cents.
+QVariant boundAmount(const std::optional<Amount> &amount)
+{
+    return amount ? QVariant(amount->text()) : QVariant();
+}
 } // namespace
 
 namespace MoneyRecord {
@@ -47,23 +52,16 @@ QString amountText(double amount)
 }
 
 QString content(qint64 number, const QDateTime &moment, const QString &kind, const QString &station,
-    const QVariant &userKey, const QVariant &ticket, const QVariant &amount, const QString &detail)
+    const QVariant &userKey, const QVariant &ticket, const std::optional<Amount> &amount, const QString &detail)
 {
     return QStringList { QString::number(number), moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), kind,
-        station, textOf(userKey), textOf(ticket), amount.isNull() ? QString() : amountText(amount.toDouble()), detail }
+        station, textOf(userKey), textOf(ticket), amount ? amount->text() : QString(), detail }
         .join(QLatin1Char('|'));
 }
 
 QByteArray linkHash(const QByteArray &previous, const QString &content)
 {
     return QCryptographicHash::hash(previous + '\n' + content.toUtf8(), QCryptographicHash::Sha256).toHex();
-}
-
-void takeTurn(Database &db)
-{
-    if (db.select(MoneyRecordSql::takeTurn).first().value(0).toInt() != 1)
-        throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
-                                      "rien n'a été enregistré."));
 }
 
 void appendAfter(Database &db, const QSqlRecord &lastLink, const MoneyEvent &event)
@@ -73,13 +71,11 @@ void appendAfter(Database &db, const QSqlRecord &lastLink, const MoneyEvent &eve
     const QByteArray previous
         = lastNumber.isNull() ? firstPrevious : lastLink.value(QStringLiteral("EMPREINTE")).toString().toLatin1();
     const QDateTime moment = QDateTime::currentDateTime(); // to the millisecond, as the column keeps it
-    const QVariant amount
-        = event.amount.isNull() ? QVariant() : QVariant(amountText(event.amount.toDouble()).toDouble());
-    const QByteArray hash = linkHash(
-        previous, content(number, moment, event.kind, station(), event.userKey, event.ticket, amount, event.detail));
+    const QByteArray hash = linkHash(previous,
+        content(number, moment, event.kind, station(), event.userKey, event.ticket, event.amount, event.detail));
     db.execute(MoneyRecordSql::append,
         { { "NUMERO", number }, { "MOMENT", moment }, { "GENRE", event.kind }, { "ID_POSTE", station() },
-            { "CLE_USER", event.userKey }, { "NUM_GLOBAL", event.ticket }, { "MONTANT", amount },
+            { "CLE_USER", event.userKey }, { "NUM_GLOBAL", event.ticket }, { "MONTANT", boundAmount(event.amount) },
             { "DETAIL", event.detail }, { "PRECEDENT", QString::fromLatin1(previous) },
             { "EMPREINTE", QString::fromLatin1(hash) } });
     noteLink(number, hash);
@@ -104,6 +100,40 @@ std::optional<PredictedLink> predictLink(const MoneyEvent &event)
     return link;
 }
 
+namespace {
+// Takes the turn and appends the event, if any: in one exchange with the
+// server when this thread foresaw the last link, else in two.
+void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
+{
+    const std::optional<PredictedLink> link = event ? predictLink(*event) : std::nullopt;
+    const QSqlRecord outcome = db.select(MoneyRecordSql::takeTurnAndAppend,
+                                    { { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
+                                        { "P_PRECEDENT",
+                                            link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
+                                        { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
+                                        { "P_GENRE", event ? event->kind : QString() }, { "P_ID_POSTE", station() },
+                                        { "P_CLE_USER", event ? event->userKey : QVariant() },
+                                        { "P_NUM_GLOBAL", event ? event->ticket : QVariant() },
+                                        { "P_MONTANT", event ? boundAmount(event->amount) : QVariant() },
+                                        { "P_DETAIL", event ? event->detail : QString() },
+                                        { "P_EMPREINTE",
+                                            link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
+                                   .first();
+    if (outcome.value(QStringLiteral("TAKEN")).toInt() != 1)
+        throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
+                                      "rien n'a été enregistré."));
+    if (outcome.value(QStringLiteral("INSCRIT")).toInt() == 1)
+        noteLink(link->number, link->hash);
+    else if (event)
+        appendAfter(db, outcome, *event);
+}
+} // namespace
+
+void takeTurn(Database &db)
+{
+    takeTurnAndAppend(db, std::nullopt);
+}
+
 void record(const std::function<std::optional<MoneyEvent>()> &work)
 {
     Database &db = Database::instance();
@@ -111,9 +141,8 @@ void record(const std::function<std::optional<MoneyEvent>()> &work)
     for (int attempt = 1;; ++attempt) {
         try {
             db.inTransaction([&] {
-                takeTurn(db);
                 if (const std::optional<MoneyEvent> event = work())
-                    appendAfter(db, db.select(MoneyRecordSql::lastLink).value(0), *event);
+                    takeTurnAndAppend(db, *event);
             });
             return;
         } catch (const DbError &error) {
@@ -123,7 +152,6 @@ void record(const std::function<std::optional<MoneyEvent>()> &work)
                 throw AppError(QStringLiteral("D'autres postes enregistraient en même temps : rien n'a été "
                                               "enregistré. Recommencez.\n\nDétail : %1")
                                    .arg(error.message()));
-            QThread::msleep(1);
         }
     }
 }

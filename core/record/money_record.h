@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/database.h"
+#include "core/data/money_column.h"
 
 #include <QDateTime>
 #include <functional>
@@ -12,7 +13,7 @@ struct MoneyEvent
     QString kind; // see MoneyRecord's kinds
     QVariant userKey; // who did it
     QVariant ticket; // the global ticket number it is about, if any
-    QVariant amount; // its amount, if any
+    std::optional<Amount> amount; // its amount, if any, to the cent
     QString detail; // what else it is made of, as "name=value;..."
 };
 
@@ -33,7 +34,8 @@ inline const QString closing = QStringLiteral("CLOTURE");
 void setStation(const QString &station);
 QString station();
 
-// Takes the turn (the numbering row), in the transaction under way.
+// Takes the turn (the numbering row), in the transaction under way, for
+// writes that must take turns with the record's (and record nothing).
 void takeTurn(Database &db);
 
 // Appends the event after the link read (NUMERO and EMPREINTE; null on an empty
@@ -56,18 +58,24 @@ std::optional<PredictedLink> predictLink(const MoneyEvent &event);
 void noteLink(qint64 number, const QByteArray &hash);
 
 // Runs the work and records the event it returns (none when it changed
-// nothing), in one transaction that takes the turn first; starts again when
-// another station had it (update conflict). Throws what the work throws,
-// DbError, or AppError once the attempts are used up.
+// nothing), in one transaction: the work first (what it changes may be held
+// by another program for a while, and is waited for without the turn), then
+// the turn and the link. Starts again when another station wrote meanwhile
+// (update conflict): the work's reads are then read again. Throws what the
+// work throws, DbError, or AppError once the attempts are used up.
 void record(const std::function<std::optional<MoneyEvent>()> &work);
 
 // What a link's hash covers, and the hash: the same for writing and checking.
 QString content(qint64 number, const QDateTime &moment, const QString &kind, const QString &station,
-    const QVariant &userKey, const QVariant &ticket, const QVariant &amount, const QString &detail);
+    const QVariant &userKey, const QVariant &ticket, const std::optional<Amount> &amount, const QString &detail);
 QByteArray linkHash(const QByteArray &previous, const QString &content);
 inline const QByteArray firstPrevious(64, '0');
 
-// Amounts as the record writes them, in its details too.
+// Amounts as the record writes them, in its details too ("1234.50").
 QString amountText(double amount);
+inline QString amountText(Amount amount)
+{
+    return amount.text();
+}
 
 } // namespace MoneyRecord

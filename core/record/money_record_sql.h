@@ -5,19 +5,11 @@
 // The record of money events, in one place for the code and the query-plan test.
 namespace MoneyRecordSql {
 
-// The turn every event takes before it reads the record's last link: the
-// numbering row that validations update first (its value stays), marked with
-// its time for the stations waiting for it (see TurnLease). TAKEN is 0 when
-// the numbering row is missing.
-inline const QString takeTurn
-    = QStringLiteral("execute block returns (TAKEN integer) as\n"
-                     "declare variable POSE integer;\n"
-                     "begin\n"
-                     "  update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1;\n"
-                     "  TAKEN = row_count;\n"
-                     "  POSE = rdb$set_context('USER_TRANSACTION', 'TALVO_TOUR', cast('NOW' as timestamp));\n"
-                     "  suspend;\n"
-                     "end");
+// The turn and the event's link, in one exchange when foreseen (see
+// TALVO_INSCRIRE in core/data/talvo_objects.sql).
+inline const QString takeTurnAndAppend = QStringLiteral(
+    "select TAKEN, NUMERO, EMPREINTE, INSCRIT from TALVO_INSCRIRE(:P_NUMERO, :P_PRECEDENT, :P_MOMENT, :P_GENRE,\n"
+    "  :P_ID_POSTE, :P_CLE_USER, :P_NUM_GLOBAL, :P_MONTANT, :P_DETAIL, :P_EMPREINTE)");
 
 // The record's last link (no row when the record is empty).
 inline const QString lastLink
@@ -30,8 +22,8 @@ inline const QString append = QStringLiteral(
 
 // Every link, in order, for the check.
 inline const QString everyLink = QStringLiteral(
-    "select NUMERO, MOMENT, GENRE, ID_POSTE, CLE_USER, NUM_GLOBAL, MONTANT, DETAIL, PRECEDENT, EMPREINTE\n"
-    "from TALVO_REGISTRE order by NUMERO");
+    "select NUMERO, MOMENT, GENRE, ID_POSTE, CLE_USER, NUM_GLOBAL, cast(MONTANT as varchar(24)), DETAIL, PRECEDENT,\n"
+    "  EMPREINTE from TALVO_REGISTRE order by NUMERO");
 
 // What the validated sales hold now, for the check.
 inline const QString salesAsStored = QStringLiteral(

@@ -81,7 +81,8 @@ RecordCheck checkMoneyRecord()
             if (check.brokenLink.isEmpty()) {
                 const QByteArray hash = MoneyRecord::linkHash(previous,
                     MoneyRecord::content(number, moment, kind, link.value(3).toString(), link.value(4), link.value(5),
-                        link.value(6), detail));
+                        link.value(6).isNull() ? std::nullopt : std::optional(Amount::fromColumn(link.value(6))),
+                        detail));
                 if (number != expected)
                     check.brokenLink = QStringLiteral("il manque l'événement n° %1, avant l'événement %2")
                                            .arg(expected)

@@ -64,6 +64,7 @@ void saveUser(const UserEntry &user)
         db.execute(UsersSql::UTILISA_IU,
             { { "CLE_USER", key }, { "NAME", user.name }, { "PASS", user.password }, { "INFO", user.info },
                 { "BLOQUE", blocked }, { "POSTE", user.poste } });
+        MoneyRecord::takeTurn(db);
         return std::nullopt;
     });
 }

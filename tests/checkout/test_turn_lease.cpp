@@ -1,5 +1,4 @@
 #include "core/base/app_error.h"
-#include "core/checkout/checkout_sql.h"
 #include "core/checkout/validation.h"
 #include "core/data/database_password.h"
 #include "core/data/turn_lease.h"
@@ -12,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -23,7 +23,8 @@ const QDateTime morning(QDate(2026, 12, 11), QTime(9, 30));
 class FrozenStation
 {
 public:
-    FrozenStation(const QString &database, const QString &statement)
+    // `stopped`: frozen once its statement has run; otherwise left running it.
+    FrozenStation(const QString &database, const QString &statement, bool stopped = true)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ISC_USER", "SYSDBA");
@@ -31,6 +32,10 @@ public:
         m_isql.setProcessEnvironment(environment);
         m_isql.setProcessChannelMode(QProcess::MergedChannels);
         m_isql.start("isql-fb", { "-q", database });
+        if (!stopped) {
+            m_isql.write(("SET LIST ON;\nSET TRANSACTION WAIT;\n" + statement + ";\n").toUtf8());
+            return;
+        }
         m_isql.write(
             ("SET LIST ON;\nSET TRANSACTION WAIT;\n" + statement + ";\nSELECT 'HELD' FROM RDB$DATABASE;\n").toUtf8());
         QElapsedTimer clock;
@@ -41,9 +46,29 @@ public:
         }
         ::kill(pid_t(m_isql.processId()), SIGSTOP);
     }
-    ~FrozenStation() { wake(); }
+    ~FrozenStation()
+    {
+        wake();
+        m_isql.kill();
+        m_isql.waitForFinished(10000);
+    }
 
     bool holds() const { return m_output.contains("HELD"); }
+
+    // Wakes it for more statements, then freezes it again once they have run.
+    void continueWith(const QString &statements)
+    {
+        m_output.clear();
+        ::kill(pid_t(m_isql.processId()), SIGCONT);
+        m_isql.write((statements + "\nSELECT 'HELD' FROM RDB$DATABASE;\n").toUtf8());
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_output.contains("HELD") && clock.elapsed() < 10000) {
+            m_isql.waitForReadyRead(100);
+            m_output += m_isql.readAll();
+        }
+        ::kill(pid_t(m_isql.processId()), SIGSTOP);
+    }
 
     // Wakes it and lets it commit: what isql then said.
     QString wake()
@@ -85,53 +110,51 @@ int ticketsNumbered(int number)
 }
 } // namespace
 
-// A turn is a lease: a station frozen while it holds the ticket numbering, or
-// the head of the queue for it, is ended by the one waiting behind it past
-// the bound; nothing it had done is kept.
+// A turn is a lease: a station frozen while it holds the ticket numbering is
+// ended by one waiting behind it past the bound, nothing it had done kept;
+// a station that is working, that moved on, or of this process, never is.
 class TestTurnLease : public QObject
 {
     Q_OBJECT
 
+    QString m_database;
+    std::optional<QTemporaryDir> m_folder;
+
+    void addSales(int count)
+    {
+        TestDatabase::addCashier(1);
+        for (int key = 1; key <= count; ++key)
+            TestDatabase::addCounterSale(
+                key, key, QStringLiteral("200000000%1").arg(key, 4, 10, QChar('0')), 10 * key, morning);
+    }
+
 private slots:
+    void init()
+    {
+        m_folder.emplace();
+        m_database = TestDatabase::openOnServer(*m_folder);
+    }
+
+    void cleanup()
+    {
+        Database::instance().close();
+    }
+
+    // Frozen idle while it holds the turn, through the validation or the
+    // record's own procedure: ended once the waiting validation passes the bound.
     void frozenHolderIsEnded_data()
     {
-        QTest::addColumn<QString>("frozenAt");
-        QTest::newRow("holding the numbering row, its sale validated") << "turn";
-        QTest::newRow("at the head of the queue") << "queue";
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("a validation") << "EXECUTE PROCEDURE TALVO_VALIDER_PANIER('1;', 0, 10, 1)";
+        QTest::newRow("a money event")
+            << "SELECT TAKEN FROM TALVO_INSCRIRE(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)";
     }
 
     void frozenHolderIsEnded()
     {
-        QFETCH(QString, frozenAt);
-        QTemporaryDir folder;
-        const QString database = TestDatabase::openOnServer(folder);
-        TestDatabase::addCashier(1);
-        for (int key = 1; key <= 3; ++key)
-            TestDatabase::addCounterSale(
-                key, key, QStringLiteral("200000000%1").arg(key, 4, 10, QChar('0')), 10 * key, morning);
-        if (frozenAt == "queue") {
-            // Validations met another station's lately: this one queues.
-            std::thread other([&] {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "other");
-                db.setDatabaseName(database);
-                db.setUserName("SYSDBA");
-                db.setPassword(loadDatabasePassword());
-                if (db.open() && db.transaction()) {
-                    QSqlQuery(db).exec("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1");
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    db.commit();
-                }
-                db.close();
-            });
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            QCOMPARE(validateBasket(basketOf(3), 0, 30, "1"), 1);
-            other.join();
-            QSqlDatabase::removeDatabase("other");
-        }
-        const QString statement = frozenAt == "turn"
-            ? QStringLiteral("EXECUTE PROCEDURE TALVO_VALIDER_PANIER('1@2026-12-11 09:30:00.000;', 0, 10, 1)")
-            : CheckoutSql::joinQueue;
-        FrozenStation frozen(database, statement);
+        QFETCH(QString, statement);
+        addSales(2);
+        FrozenStation frozen(m_database, statement);
         QVERIFY(frozen.holds());
 
         QElapsedTimer clock;
@@ -140,7 +163,7 @@ private slots:
         const qint64 waited = clock.elapsed();
         QVERIFY2(waited >= TurnLease::boundMs - 100 && waited <= TurnLease::boundMs + 1000,
             qPrintable(QString::number(waited)));
-        QCOMPARE(number, frozenAt == "turn" ? 1 : 2);
+        QCOMPARE(number, 1);
 
         // Woken, the frozen one finds its link cut: its commit fails, its
         // sale stays open, no number is used twice.
@@ -152,50 +175,159 @@ private slots:
             1);
         QCOMPARE(ticketsNumbered(number), 1);
         QVERIFY(checkMoneyRecord().intact());
-        Database::instance().close();
     }
 
-    // The frozen station's side: its link cut while it held the turn, what it
-    // was writing fails in French with the server's text, nothing of it is
-    // kept, and its next action connects again.
+    // A counter station (another program) holds a sale of the basket for 8 s:
+    // this validation waits for that sale without holding the turn, another
+    // till validates meanwhile, nobody is ended, and it goes through once the
+    // sale is let go.
+    void saleHeldByACounterStation()
+    {
+        addSales(2);
+        FrozenStation counter(m_database, "UPDATE VENT_COMTPOI_CODEBARRE SET MONTANT = MONTANT WHERE CLE_AUTO_VENT = 1");
+        QVERIFY(counter.holds());
+        QElapsedTimer clock;
+        clock.start();
+        int number = 0;
+        QString failure;
+        std::thread till([&] {
+            try {
+                number = validateBasket(basketOf(1), 0, 10, "1");
+            } catch (const AppError &error) {
+                failure = error.message();
+            }
+            Database::instance().close();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500)); // past the lease's bound
+        QElapsedTimer otherTill;
+        otherTill.start();
+        QCOMPARE(validateBasket(basketOf(2), 0, 20, "1"), 1);
+        const qint64 otherTook = otherTill.elapsed();
+        std::this_thread::sleep_for(std::chrono::milliseconds(8000 - clock.elapsed()));
+        const QString counterSaid = counter.wake();
+        till.join();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(number, 2);
+        QVERIFY2(clock.elapsed() >= 8000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(otherTook < 1000, qPrintable(QString::number(otherTook)));
+        QVERIFY2(!counterSaid.contains("shutdown") && !counterSaid.contains("Statement failed"), qPrintable(counterSaid));
+        QVERIFY(checkMoneyRecord().intact());
+    }
+
+    // Held past the bound, but working (a statement under way), committed and
+    // gone on to other work meanwhile, or of this very process: spared.
+    void holdersNotFrozenAreSpared()
+    {
+        addSales(1);
+        // Working: a long statement under way while it holds the turn.
+        {
+            FrozenStation busy(m_database,
+                "SET TERM ^;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; BEGIN UPDATE "
+                "TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS WHERE CLE = 1; P = "
+                "RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_TOUR', CAST('NOW' AS TIMESTAMP)); END^\nSET TERM ;^\n"
+                "SET TERM ^;\nEXECUTE BLOCK AS DECLARE I BIGINT = 0; BEGIN WHILE (I < 30000000) DO I = I + 1; END^\n"
+                "SET TERM ;^",
+                false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            QCOMPARE(TurnLease::endFrozenHolders(200), QStringList());
+        }
+        // Moved on: read as frozen, then it commits and holds the turn again
+        // in a new transaction before the end comes.
+        {
+            FrozenStation moving(m_database, "EXECUTE PROCEDURE TALVO_VALIDER_PANIER('1;', 0, 10, 1)");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const QList<TurnLease::FrozenHolder> read = TurnLease::frozenHolders(200);
+            QCOMPARE(read.size(), 1);
+            moving.continueWith("COMMIT;\nUPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS WHERE CLE = 1;\n"
+                                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_TOUR', "
+                                "DATEADD(-1 MINUTE TO CAST('NOW' AS TIMESTAMP))) FROM RDB$DATABASE;");
+            QCOMPARE(TurnLease::endIfStillFrozen(read.first(), 200), QString());
+            QCOMPARE(TurnLease::frozenHolders(200).size(), 1); // the new transaction, frozen in its turn
+        }
+        // Of this process: another thread's connection, idle with the turn.
+        std::atomic<bool> holding = false;
+        std::atomic<bool> done = false;
+        std::thread station([&] {
+            Database &db = Database::instance();
+            db.setDatabaseName(m_database);
+            db.inTransaction([&] {
+                db.select("select TAKEN from TALVO_INSCRIRE(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                          "NULL)");
+                holding = true;
+                while (!done)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            });
+            db.close();
+        });
+        while (!holding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const QStringList ended = TurnLease::endFrozenHolders(200);
+        done = true;
+        station.join();
+        QCOMPARE(ended, QStringList());
+    }
+
+    // The side of a station whose link was cut while it recorded: it fails in
+    // French with the server's text, nothing of it is kept, and its next
+    // action connects again.
     void endedStationFailsCleanlyThenReconnects()
     {
-        QTemporaryDir folder;
-        TestDatabase::openOnServer(folder);
         TestDatabase::addCounterSale(1, 1, "2000000000015", 10, morning); // a connection for the main thread
-        std::atomic<bool> holding = false;
+        std::atomic<qint64> attachment = 0;
         std::atomic<bool> ended = false;
         QString failure;
         std::thread station([&] {
             try {
                 MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
-                    holding = true;
+                    attachment = TestDatabase::scalar("select current_connection from RDB$DATABASE").toLongLong();
                     while (!ended)
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    return MoneyEvent { MoneyRecord::feeding, 1, QVariant(), 50.0, QStringLiteral("frozen") };
+                    return MoneyEvent { MoneyRecord::feeding, 1, QVariant(), Amount(5000), QStringLiteral("cut") };
                 });
             } catch (const AppError &error) {
                 failure = error.message();
             }
-            // Its next action.
             MoneyRecord::record([] {
-                return MoneyEvent { MoneyRecord::feeding, 1, QVariant(), 60.0, QStringLiteral("after") };
+                return MoneyEvent { MoneyRecord::feeding, 1, QVariant(), Amount(6000), QStringLiteral("after") };
             });
+            Database::instance().close();
         });
-        while (!holding)
+        while (attachment == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const QStringList endedLines = TurnLease::endStaleHolders(200);
+        Database::instance().execute(
+            "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", { { "ID", qint64(attachment) } });
         ended = true;
         station.join();
-        QCOMPARE(endedLines.size(), 1);
-        QVERIFY2(endedLines.first().contains("the ticket numbering"), qPrintable(endedLines.first()));
         QVERIFY2(
             failure.contains("coupée par le serveur") && failure.contains("connection shutdown"), qPrintable(failure));
-        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where DETAIL = 'frozen'").toInt(), 0);
+        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where DETAIL = 'cut'").toInt(), 0);
         QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where DETAIL = 'after'").toInt(), 1);
         QVERIFY(checkMoneyRecord().intact());
-        Database::instance().close();
+    }
+
+    // A program that ends while a validation waits past the bound (the
+    // lease's thread sweeping) or just after one ends cleanly, every time.
+    void endingDuringALongWait()
+    {
+        addSales(40);
+        const QString worker = QCoreApplication::applicationDirPath() + "/validation_worker";
+        const auto run = [&](int key, int leaveAfterMs) {
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(worker, { m_database, "1", "leave-after", QString::number(leaveAfterMs), QString::number(key) });
+            process.waitForFinished(30000);
+            return std::make_pair(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAll()));
+        };
+        for (int cycle = 0; cycle < 200; ++cycle) {
+            const bool longWait = cycle % 20 == 0;
+            std::optional<FrozenStation> frozen;
+            if (longWait)
+                frozen.emplace(m_database, "EXECUTE PROCEDURE TALVO_VALIDER_PANIER('40;', 0, 400, 1)");
+            const auto [code, said] = run(1 + cycle % 39, longWait ? 3000 + 50 * (cycle % 7) : cycle % 3 * 5);
+            QVERIFY2(code == 0, qPrintable(QString("cycle %1: exit %2\n%3").arg(cycle).arg(code).arg(said)));
+        }
     }
 };
 

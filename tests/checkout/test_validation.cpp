@@ -1,6 +1,6 @@
 #include "core/checkout/checkout.h"
-#include "core/checkout/checkout_sql.h"
 #include "core/checkout/validation.h"
+#include "core/data/money_column.h"
 #include "core/data/session.h"
 #include "tests/support/test_database.h"
 #include "tests/support/validation_wait.h"
@@ -24,9 +24,8 @@ void addSale(int key, const QString &code, double amount)
 
 const QString numberingRow = "update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1";
 
-// Another station validating: it holds the numbering row (or, given its
-// statement, a place in the queue of busy stations) for a while, then commits.
-// Returns once it is held.
+// Another station validating: it holds the numbering row for a while, then
+// commits. Returns once it is held.
 std::thread holdNumbering(const QString &database, int milliseconds, const QString &statement = numberingRow)
 {
     const auto holding = std::make_shared<std::atomic<bool>>(false); // outlives this function
@@ -263,38 +262,147 @@ private slots:
         }
     }
 
-    // A station that met another's validation queues for the turn on its next
-    // ones; held up in the queue past the bound, its validation is cancelled
-    // like one held up by the numbering row.
-    void waitingInTheQueue()
+    // Two counter stations may write the same number in the same second: a
+    // sale is its key. Validating a basket changes exactly its own sales.
+    void twinSales_data()
     {
+        QTest::addColumn<int>("secondsApart");
+        QTest::addColumn<bool>("bothInBasket");
+        QTest::newRow("same number and time, one in the basket") << 0 << false;
+        QTest::newRow("same number, other time, one in the basket") << 60 << false;
+        QTest::newRow("same number and time, both in the basket") << 0 << true;
+    }
+
+    void twinSales()
+    {
+        QFETCH(int, secondsApart);
+        QFETCH(bool, bothInBasket);
+        TestDatabase test;
+        addCashiers();
+        TestDatabase::addCounterSale(1, 5, "2000000000015", 10, morning);
+        TestDatabase::addCounterSale(2, 5, "2000000000022", 99, morning.addSecs(secondsApart));
+        Session session;
+        session.userKey = "2";
+        Checkout checkout(session);
+        checkout.addByBarcode("2000000000015");
+        if (bothInBasket)
+            checkout.addByBarcode("2000000000022");
+        const double total = bothInBasket ? 109 : 10;
+        QCOMPARE(validateAndWait(checkout, 0, total), 1);
+        const Rows rows = test.db().select(
+            "select VALIDE, NUM_GLOBAL, VERSMENT from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT");
+        QCOMPARE(rows[0].value("NUM_GLOBAL").toInt(), 1);
+        QCOMPARE(rows[0].value("VERSMENT").toDouble(), total);
+        QCOMPARE(rows[1].value("VALIDE").toString(), bothInBasket ? QString("True") : QString());
+        QCOMPARE(rows[1].value("NUM_GLOBAL").isNull(), !bothInBasket);
+        QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE").toString(),
+            bothInBasket ? "remise=0.00;net=109.00;ventes=1:10.00,2:99.00" : "remise=0.00;net=10.00;ventes=1:10.00");
+    }
+
+    // A station of an earlier TALVO names its sales by number and moment: a
+    // number and moment that two open sales share validates neither.
+    void earlierStationWithTwins()
+    {
+        TestDatabase test;
+        addCashiers();
+        TestDatabase::addCounterSale(1, 5, "2000000000015", 10, morning);
+        TestDatabase::addCounterSale(2, 5, "2000000000022", 99, morning);
+        const QString sale = "5@" + morning.toString("yyyy-MM-dd HH:mm:ss.zzz") + ";";
+        test.db().inTransaction([&] {
+            const QSqlRecord outcome
+                = test.db()
+                      .select("execute procedure TALVO_VALIDER_PANIER(:V, 0, 10, 2)", { { "V", sale } })
+                      .first();
+            QCOMPARE(outcome.value("NUM").toInt(), 0);
+            QCOMPARE(outcome.value("FERMEES").toString(), QString("5,"));
+        });
+        QCOMPARE(validatedCount(), 0);
+    }
+
+    // The discount lies between nothing and the basket's total, and the net
+    // is what remains: refused otherwise by the engine, and by the procedure
+    // that another program may call, nothing written either way.
+    void discountBounds_data()
+    {
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("negative") << -500.0 << 650.0 << false;
+        QTest::newRow("above the total") << 99999.0 << -99849.0 << false;
+        QTest::newRow("a cent above the total") << 150.01 << -0.01 << false;
+        QTest::newRow("net not the total less the discount") << 10.0 << 150.0 << false;
+        QTest::newRow("the whole total") << 150.0 << 0.0 << true;
+        QTest::newRow("none") << 0.0 << 150.0 << true;
+    }
+
+    void discountBounds()
+    {
+        QFETCH(double, discount);
+        QFETCH(double, paid);
+        QFETCH(bool, accepted);
         TestDatabase test;
         addCashiers();
         addSale(1, "2000000000015", 100);
         addSale(2, "2000000000022", 50);
-        Session session;
-        session.userKey = "2";
-        Checkout checkout(session);
-        checkout.setWaitBounds({ 200, 1000 });
-        checkout.addByBarcode("2000000000015");
-        std::thread otherStation = holdNumbering(test.path(), 300);
-        QCOMPARE(validateAndWait(checkout, 0, 100), 1); // after an update conflict
-        otherStation.join();
-
-        checkout.addByBarcode("2000000000022");
-        otherStation = holdNumbering(test.path(), 3000, CheckoutSql::joinQueue);
+        Basket basket;
+        for (const QSqlRecord &sale : test.db().select("select * from VENT_COMTPOI_CODEBARRE"))
+            basket.add(sale, sale.value("CODE_BRRE").toString());
+        int procedureSays = 0;
+        QVERIFY_THROWS_EXCEPTION(AppError, test.db().inTransaction([&] {
+            procedureSays = test.db()
+                                .select("execute procedure TALVO_VALIDER_PANIER('1;2;', :R, :V, 2)",
+                                    { { "R", Amount::fromDouble(discount, "").text() },
+                                        { "V", Amount::fromDouble(paid, "").text() } })
+                                .first()
+                                .value(0)
+                                .toInt();
+            throw AppError("rolled back: the engine's turn now");
+        }));
+        QCOMPARE(procedureSays, accepted ? 1 : -3);
+        QCOMPARE(validatedCount(), 0);
         QString refusal;
         try {
-            validateAndWait(checkout, 0, 50);
+            validateBasket(basket.rows(), discount, paid, "2");
         } catch (const AppError &error) {
             refusal = error.message();
         }
-        otherStation.join();
-        QVERIFY2(refusal.startsWith("Validation abandonnée"), qPrintable(refusal));
-        QCOMPARE(validatedCount(), 1);
-        QCOMPARE(checkout.basket().size(), 1);
-        // Let go, the queue serves it.
-        QCOMPARE(validateAndWait(checkout, 0, 50), 2);
+        QCOMPARE(refusal.isEmpty(), accepted);
+        QVERIFY2(accepted || refusal.contains("rien n'a été enregistré"), qPrintable(refusal));
+        QCOMPARE(validatedCount(), accepted ? 2 : 0);
+    }
+
+    // The link is lost while the validation's commit is under way: once
+    // reconnected, the sales say whether it was recorded, never a guess.
+    void commitWithItsAnswerLost()
+    {
+        TestDatabase test;
+        addCashiers();
+        addSale(1, "2000000000015", 100);
+        Basket basket;
+        basket.add(test.db().select("select * from VENT_COMTPOI_CODEBARRE").first(), "2000000000015");
+        // The server ends the link just before the commit: nothing recorded.
+        Database::beforeCommit() = [&] {
+            Database::beforeCommit() = nullptr;
+            const qint64 self = TestDatabase::scalar("select current_connection from RDB$DATABASE").toLongLong();
+            std::thread([&] {
+                Database &other = Database::instance();
+                other.setDatabaseName(test.path());
+                other.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", { { "ID", self } });
+                other.close();
+            }).join();
+        };
+        QString refusal;
+        try {
+            validateBasket(basket.rows(), 0, 100, "2");
+        } catch (const AppError &error) {
+            refusal = error.message();
+        }
+        QVERIFY2(refusal.contains("vérification faite après reconnexion, rien n'a été enregistré"),
+            qPrintable(refusal));
+        QCOMPARE(validatedCount(), 0);
+        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE").toInt(), 0);
+        // And validated once the link is back.
+        QCOMPARE(validateBasket(basket.rows(), 0, 100, "2"), 1);
     }
 
     void cashierNoLongerAllowed_data()

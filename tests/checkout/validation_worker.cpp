@@ -3,9 +3,13 @@
 // Prints a line per validation: "OK number key,key,... milliseconds" or "REFUSED".
 // Every fifth validation is followed by a cash feeding: both are events of
 // the record of money events, which every station writes to.
+// validation_worker DATABASE USER_KEY leave-after MILLISECONDS SALE_KEY:
+// starts validating that sale on the checkout's thread and ends the program
+// after that long, whether it is over or not, as a cashier closing TALVO would.
 
 #include "core/cash/cash_movements.h"
 #include "core/checkout/validation.h"
+#include "core/checkout/validation_thread.h"
 #include "core/data/database.h"
 #include "core/data/database_password.h"
 #include "core/record/money_record.h"
@@ -14,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <QThread>
 
 int main(int argc, char *argv[])
 {
@@ -27,6 +32,25 @@ int main(int argc, char *argv[])
         db.open();
         const QString userKey = args.at(2);
         MoneyRecord::setStation(QStringLiteral("POSTE-%1").arg(userKey));
+        if (args.at(3) == QLatin1String("leave-after")) {
+            const QSqlRecord sale = db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K",
+                                          { { "K", args.at(5).toInt() } })
+                                        .first();
+            BasketRow row;
+            row.N_vent = sale.value("N_VENT").toInt();
+            row.Date_Vente = sale.value("DATE_VENTE").toDateTime();
+            row.Montant = sale.value("MONTANT").toDouble();
+            row.saleKey = args.at(5).toInt();
+            ValidationThread checkoutThread;
+            checkoutThread.post([row, userKey] {
+                try {
+                    validateBasket({ row }, 0, row.Montant, userKey);
+                } catch (const AppError &) {
+                }
+            });
+            QThread::msleep(args.at(4).toULong());
+            return 0;
+        }
         const int validations = args.at(3).toInt();
         QRandomGenerator random(args.at(4).toUInt());
 

@@ -172,9 +172,9 @@ private slots:
         QVERIFY(upgradeDatabase().isEmpty()); // once only
         QVERIFY(missingTalvoObjects().isEmpty());
         // A procedure as an earlier TALVO made it is brought to this version.
-        db.define("ALTER PROCEDURE TALVO_PRENDRE_PLACE AS BEGIN END");
-        QCOMPARE(missingTalvoObjects(), QStringList { "PROCEDURE TALVO_PRENDRE_PLACE (à mettre à jour)" });
-        QCOMPARE(upgradeDatabase(), QStringList { "PROCEDURE TALVO_PRENDRE_PLACE (mise à jour)" });
+        db.define("ALTER PROCEDURE TALVO_INSCRIRE AS BEGIN END");
+        QCOMPARE(missingTalvoObjects(), QStringList { "PROCEDURE TALVO_INSCRIRE (à mettre à jour)" });
+        QCOMPARE(upgradeDatabase(), QStringList { "PROCEDURE TALVO_INSCRIRE (mise à jour)" });
         QVERIFY(missingTalvoObjects().isEmpty());
         requireTalvoObjects();
         QCOMPARE(TestDatabase::scalar("select VALIDATIONS from TALVO_NUMEROTATION where CLE = 1").toInt(), 41);

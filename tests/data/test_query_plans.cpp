@@ -44,13 +44,15 @@ private slots:
         QTest::newRow("sale number") << CheckoutSql::byNumber << "INDEX (IX_VENTE_NUMERO_OUVERT)";
         QTest::newRow("lines") << CheckoutSql::Mordif_bon << "IX_ARTICLE_VENTE";
         QTest::newRow("largest ticket") << CheckoutSql::MAX_V << "ORDER IX_VENTE_NUM_GLOBAL";
-        QTest::newRow("validation: still open")
-            << validationStatement("(select count\\(\\*\\) from VENT_COMTPOI_CODEBARRE.*?)\\s+INTO :T;")
-            << "IX_VENTE_DATE_N_VENT";
-        QTest::newRow("validation: update")
-            << validationStatement("(Update VENT_COMTPOI_CODEBARRE.*?);") << "IX_VENTE_DATE_N_VENT";
+        QTest::newRow("validation: a sale by its key")
+            << validationStatement("(UPDATE VENT_COMTPOI_CODEBARRE\\s+SET REMIS.*?)\\s+RETURNING")
+            << "PK_VENT_COMTPOI_CODEBARRE";
+        QTest::newRow("validation: an earlier station's sale")
+            << validationStatement("(SELECT MIN\\(CLE_AUTO_VENT\\).*?)\\s+INTO :CLE") << "IX_VENTE_DATE_N_VENT";
+        QTest::newRow("validation: the number")
+            << validationStatement("(UPDATE VENT_COMTPOI_CODEBARRE SET NUM_GLOBAL.*?);") << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("validation: largest ticket")
-            << validationStatement("(Select MAX\\(NUM_GLOBAL\\).*?)\\s+INTO :N;") << "ORDER IX_VENTE_NUM_GLOBAL";
+            << validationStatement("(SELECT MAX\\(NUM_GLOBAL\\).*?)\\s+INTO :NUM;") << "ORDER IX_VENTE_NUM_GLOBAL";
         // The index statistics of a database made by "talvo-db create" stay
         // those of its empty tables: the plans must not depend on them.
         QTest::newRow("receipt") << ReceiptSql::Ticet(ReceiptOrder::LineTime) << receiptPlan;
