@@ -51,27 +51,17 @@ DrawerEvents readDrawerEvents(const QString &station, qint64 first, qint64 last)
     DrawerEvents events;
     const Params range { { "DE", first }, { "A", last }, { "ID_POSTE", station } };
     db.inTransaction([&] {
-        for (const QSqlRecord &kind : db.select(TillClosingSql::drawerTotals, range)) {
-            const QString genre = kind.value(QStringLiteral("GENRE")).toString();
-            const int count = kind.value(QStringLiteral("NOMBRE")).toInt();
-            const Cents amount = toCents(kind.value(QStringLiteral("MONTANT")));
-            const QDateTime moment = kind.value(QStringLiteral("PREMIER")).toDateTime();
-            if (!events.firstMoment.isValid() || moment < events.firstMoment)
-                events.firstMoment = moment;
-            if (genre == MoneyRecord::validation) {
-                events.tickets = count;
-                events.discounts = toCents(kind.value(QStringLiteral("REMISE")));
-                events.sales = amount + events.discounts;
-            } else if (genre == MoneyRecord::unvalidation) {
-                events.unvalidations = count;
-            } else if (genre == MoneyRecord::feeding) {
-                events.feedings += amount;
-            } else if (genre == MoneyRecord::withdrawal) {
-                events.withdrawals += amount;
-            } else if (genre == MoneyRecord::ticketShown) {
-                events.reprints = count;
-            }
-        }
+        const QSqlRecord totals = db.select(TillClosingSql::drawerTotals, range).first();
+        const auto count = [&](const char *field) { return totals.value(QLatin1String(field)).toInt(); };
+        const auto amount = [&](const char *field) { return toCents(totals.value(QLatin1String(field))); };
+        events.tickets = count("VALIDATIONS");
+        events.discounts = amount("REMISES");
+        events.sales = amount("NETS") + events.discounts;
+        events.unvalidations = count("DEVALIDATIONS");
+        events.feedings = amount("ALIMENTATIONS");
+        events.withdrawals = amount("RETRAITS");
+        events.reprints = count("REIMPRESSIONS");
+        events.firstMoment = totals.value(QStringLiteral("PREMIER")).toDateTime();
         for (const QSqlRecord &link : db.select(TillClosingSql::drawerCorrections, range)) {
             if (link.value(QStringLiteral("GENRE")).toString() == MoneyRecord::unvalidation) {
                 events.unvalidated += unvalidatedFromNet(db, link);

@@ -26,16 +26,21 @@ inline const QString closingsOfDay
                      "  (select EMPREINTE from TALVO_REGISTRE R where R.NUMERO = C.NUMERO_A) as EMPREINTE\n"
                      "from TALVO_CLOTURE C where cast(C.MOMENT as date) = :JOUR order by C.NUMERO");
 
-// A drawer's links in a range of the record, by kind: how many, their amounts,
-// and for the validations their discounts (each validation's detail starts
-// "remise=AMOUNT;"); the first moment, as recorded.
+// A drawer's links in a range of the record: how many validations, their
+// nets and discounts (each validation's detail starts "remise=AMOUNT;"), how
+// many un-validations, the feedings, the withdrawals, how many tickets shown
+// again, and the first moment, as recorded. One pass, no grouping: a sort
+// would carry each link's detail.
 inline const QString drawerTotals = QStringLiteral(
-    "select GENRE, count(*) as NOMBRE, coalesce(sum(MONTANT), 0) as MONTANT,\n"
+    "select count(iif(GENRE = 'VALIDATION', 1, null)) as VALIDATIONS,\n"
+    "  coalesce(sum(iif(GENRE = 'VALIDATION', MONTANT, null)), 0) as NETS,\n"
     "  coalesce(sum(iif(GENRE = 'VALIDATION' and DETAIL starting with 'remise=',\n"
-    "    cast(substring(DETAIL from 8 for position(';' in DETAIL) - 8) as numeric(18, 2)), null)), 0) as REMISE,\n"
-    "  min(MOMENT) as PREMIER\n"
-    "from TALVO_REGISTRE where NUMERO between :DE and :A and ID_POSTE is not distinct from :ID_POSTE\n"
-    "group by GENRE");
+    "    cast(substring(DETAIL from 8 for position(';' in DETAIL) - 8) as numeric(18, 2)), null)), 0) as REMISES,\n"
+    "  count(iif(GENRE = 'DEVALIDATION', 1, null)) as DEVALIDATIONS,\n"
+    "  coalesce(sum(iif(GENRE = 'ALIMENTATION', MONTANT, null)), 0) as ALIMENTATIONS,\n"
+    "  coalesce(sum(iif(GENRE = 'RETRAIT', MONTANT, null)), 0) as RETRAITS,\n"
+    "  count(iif(GENRE = 'TICKET', 1, null)) as REIMPRESSIONS, min(MOMENT) as PREMIER\n"
+    "from TALVO_REGISTRE where NUMERO between :DE and :A and ID_POSTE is not distinct from :ID_POSTE");
 // Its un-validations and deletions of movements, each on its own.
 inline const QString drawerCorrections
     = QStringLiteral("select NUMERO, GENRE, NUM_GLOBAL, MONTANT, DETAIL from TALVO_REGISTRE\n"
