@@ -5,8 +5,14 @@
 //   record-bench DATABASE LABEL
 // prints one line: LABEL, the number of events, and the median and slowest
 // of three checks, in seconds.
+//   record-bench DATABASE LABEL z
+// prints instead the time to prepare a Z over the last 1 000 tickets (a busy
+// shop's day) and over the last 30 000 (a month without a closing): median
+// and slowest of 20 preparations each, in milliseconds. The database is
+// changed: a Z is written before those tickets.
 
 #include "bench/bench_support.h"
+#include "core/cash/till_closing.h"
 #include "core/record/money_record.h"
 #include "core/record/money_record_sql.h"
 #include "core/record/record_check.h"
@@ -36,20 +42,48 @@ void recordTheTickets(Database &db)
         }
     });
 }
+// The Z of the bench's station that the next one follows: just before the
+// last `tickets` validations.
+void closeBefore(Database &db, int tickets)
+{
+    db.execute("delete from TALVO_CLOTURE");
+    db.execute("insert into TALVO_CLOTURE (NUMERO, MOMENT, ID_POSTE, DU, AU, TICKETS, VENTES, REMISES, NET, "
+               "ALIMENTATIONS, RETRAITS, ATTENDU, COMPTE, ECART, DEVALIDATIONS, MONTANT_DEVALIDE, REIMPRESSIONS, "
+               "NUMERO_DE, NUMERO_A) values (1, current_timestamp, 'CAISSE-BANC', current_date, current_date, 0, 0, "
+               "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, (select max(NUMERO) from TALVO_REGISTRE) - :N)",
+        { { "N", tickets } });
+}
+
+void timeClosings(Database &db, QTextStream &out, const QString &label)
+{
+    QList<Figures> columns;
+    QStringList tickets;
+    for (int count : { 1000, 30000 }) {
+        closeBefore(db, count);
+        TillClosing z;
+        columns.append(timeRuns(20, [&](int) { z = prepareClosing(QStringLiteral("CAISSE-BANC")); }));
+        tickets.append(QString::number(z.tickets));
+    }
+    out << tableRow(label, columns, tickets);
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        QTextStream(stderr) << "usage: record-bench DATABASE LABEL\n";
+    if (args.size() != 3 && !(args.size() == 4 && args[3] == QLatin1String("z"))) {
+        QTextStream(stderr) << "usage: record-bench DATABASE LABEL [z]\n";
         return 2;
     }
     QTextStream out(stdout);
     try {
         Database &db = openBenchDatabase(args[1]);
         recordTheTickets(db);
+        if (args.size() == 4) {
+            timeClosings(db, out, args[2]);
+            return 0;
+        }
         RecordCheck check;
         QList<double> seconds;
         for (int run = 0; run < 3; ++run) {

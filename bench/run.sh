@@ -5,9 +5,9 @@
 # server, with our indexes (and without them, at the smallest size); then the sales list's readings,
 # with our indexes; then the cash journal and the collections (cash movements
 # are added to the seeded database, two a day over a year, when it has none);
-# then the check of the record of money events; then 1 to 16 stations
+# then the check of the record of money events and the preparation of a Z; then 1 to 16 stations
 # validating at once through the server; then scan to
-# screen and F5 to receipt through the real main window. Prints six tables. As root; the
+# screen and F5 to receipt through the real main window. Prints seven tables. As root; the
 # server must be running with the password of /etc/talvo/TALVO.key (scripts/test.sh does both).
 #   bench/run.sh [SIZES...]     default: 10000 1000000
 set -euo pipefail
@@ -96,6 +96,17 @@ cp "$year" "$copy"
 chown firebird:firebird "$copy"
 build/bin/record-bench "$copy" "150000 sales, embedded"
 build/bin/record-bench "localhost:$copy" "150000 sales, server"
+rm -f "$copy"
+
+echo
+# Preparing a Z over a busy shop's day (the last 1 000 tickets) and over a
+# month without a closing (the last 30 000), on the same year.
+echo "| database | Z over 1 000 tickets median | p99 | Z over 30 000 tickets median | p99 | tickets | tickets |"
+echo "|---|---|---|---|---|---|---|"
+cp "$year" "$copy"
+chown firebird:firebird "$copy"
+build/bin/record-bench "$copy" "150000 sales, embedded" z
+build/bin/record-bench "localhost:$copy" "150000 sales, server" z
 rm -f "$copy"
 
 echo

@@ -1,46 +1,19 @@
 #include "core/cash/till_closing.h"
 
+#include "core/base/display_format.h"
 #include "core/base/text_lines.h"
-#include "core/cash/cash_journal.h"
+#include "core/cash/drawer_events.h"
 #include "core/cash/till_closing_sql.h"
 #include "core/data/session.h"
 #include "core/record/money_record.h"
+#include "core/record/money_record_sql.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 const int observationLength = 200;
-
-Cents cents(double amount)
-{
-    return toCents(QVariant(amount));
-}
-
-// The figures of the days from `from` to `to`, and what the record holds
-// since the last closing.
-TillClosing closingFor(const QDate &from, const QDate &to)
-{
-    Database &db = Database::instance();
-    TillClosing closing;
-    closing.from = from;
-    closing.to = to;
-    const CashJournal journal = readCashJournal(from, to);
-    closing.discounts = cents(journal.discounts.value_or(0));
-    closing.net = cents(journal.afterDiscount);
-    closing.sales = closing.net + closing.discounts;
-    closing.feedings = cents(journal.feedings.value_or(0));
-    closing.withdrawals = cents(journal.withdrawals.value_or(0));
-    closing.expected = cents(journal.cashBalance());
-    closing.tickets
-        = db.select(TillClosingSql::ticketsWithSalesIn, { { "d", from }, { "d1", to } }).first().value(0).toInt()
-        - journal.ticketsAfterPeriod;
-    const QSqlRecord events = db.select(TillClosingSql::eventsSinceLastClosing).first();
-    closing.unvalidations = events.value(0).toInt();
-    closing.unvalidatedAmount = toCents(events.value(1));
-    closing.reprints = events.value(2).toInt();
-    return closing;
-}
 
 TillClosing fromRow(const QSqlRecord &row)
 {
@@ -53,6 +26,8 @@ TillClosing fromRow(const QSqlRecord &row)
     closing.userName = row.value(QStringLiteral("NAME")).toString(); // when the reading gives it
     closing.from = row.value(QStringLiteral("DU")).toDate();
     closing.to = row.value(QStringLiteral("AU")).toDate();
+    closing.firstLink = row.value(QStringLiteral("NUMERO_DE")).toLongLong();
+    closing.lastLink = row.value(QStringLiteral("NUMERO_A")).toLongLong();
     closing.tickets = row.value(QStringLiteral("TICKETS")).toInt();
     closing.sales = amount("VENTES");
     closing.discounts = amount("REMISES");
@@ -63,10 +38,12 @@ TillClosing fromRow(const QSqlRecord &row)
     closing.counted = amount("COMPTE");
     closing.difference = amount("ECART");
     closing.counts = row.value(QStringLiteral("COMPTAGE")).toString();
+    closing.labels = row.value(QStringLiteral("COUPURES")).toString();
     closing.observation = row.value(QStringLiteral("OBSERVATION")).toString();
     closing.unvalidations = row.value(QStringLiteral("DEVALIDATIONS")).toInt();
     closing.unvalidatedAmount = amount("MONTANT_DEVALIDE");
     closing.reprints = row.value(QStringLiteral("REIMPRESSIONS")).toInt();
+    closing.headHash = row.value(QStringLiteral("EMPREINTE")).toString();
     return closing;
 }
 
@@ -74,63 +51,146 @@ QString amountText(Cents amount)
 {
     return MoneyRecord::amountText(fromCents(amount));
 }
+
+// The station's Z so far: where it starts, after which Z, and its number if
+// it were recorded now.
+TillClosing startOf(Database &db, const QString &station)
+{
+    TillClosing closing;
+    closing.station = station;
+    const Rows previous = db.select(TillClosingSql::stationLastClosing, { { "ID_POSTE", station } });
+    if (!previous.isEmpty()) {
+        closing.previousNumber = previous.first().value(QStringLiteral("NUMERO")).toInt();
+        closing.previousMoment = previous.first().value(QStringLiteral("MOMENT")).toDateTime();
+        closing.firstLink = previous.first().value(QStringLiteral("NUMERO_A")).toLongLong() + 1;
+    }
+    const Rows last = db.select(TillClosingSql::lastNumber);
+    closing.number = last.isEmpty() ? 1 : last.first().value(0).toInt() + 1;
+    return closing;
+}
+
+// Its figures up to the link `ownLink` (the one it makes when recorded), on
+// the server's clock.
+void addFigures(Database &db, TillClosing &closing, qint64 ownLink)
+{
+    closing.lastLink = ownLink;
+    const DrawerEvents events = readDrawerEvents(closing.station, closing.firstLink, ownLink - 1);
+    closing.tickets = events.tickets;
+    closing.sales = events.sales;
+    closing.discounts = events.discounts;
+    closing.net = events.net();
+    closing.feedings = events.feedings;
+    closing.withdrawals = events.withdrawals;
+    closing.expected = events.expected();
+    closing.unvalidations = events.unvalidations;
+    closing.unvalidatedAmount = events.unvalidated;
+    closing.reprints = events.reprints;
+    closing.moment = db.select(TillClosingSql::serverNow).first().value(0).toDateTime();
+    closing.to = closing.moment.date();
+    closing.from = closing.previousMoment.isValid() ? closing.previousMoment.date()
+        : events.firstMoment.isValid()              ? std::min(events.firstMoment.date(), closing.to)
+                                                    : closing.to;
+}
+
+qint64 nextLink(Database &db)
+{
+    const Rows last = db.select(MoneyRecordSql::lastLink);
+    return last.isEmpty() ? 1 : last.first().value(QStringLiteral("NUMERO")).toLongLong() + 1;
+}
+
+std::optional<Cents> centsOf(const QString &text, DenominationRefusal::Reason &reason)
+{
+    static const QRegularExpression amount(QStringLiteral(R"(^(\d+)(?:[.,](\d+))?$)"));
+    const QRegularExpressionMatch match = amount.match(text);
+    if (!match.hasMatch()) {
+        reason = DenominationRefusal::NotAnAmount;
+        return std::nullopt;
+    }
+    if (match.captured(2).size() > 2) {
+        reason = DenominationRefusal::TooManyDecimals;
+        return std::nullopt;
+    }
+    const QString units = match.captured(1);
+    if (units.size() > 7 || (units.size() == 7 && units != QLatin1String("1000000"))) {
+        reason = DenominationRefusal::TooLarge;
+        return std::nullopt;
+    }
+    const Cents cents = units.toLongLong() * 100 + match.captured(2).leftJustified(2, QLatin1Char('0')).toLongLong();
+    if (cents > maxDenomination) {
+        reason = DenominationRefusal::TooLarge;
+        return std::nullopt;
+    }
+    if (cents <= 0) {
+        reason = DenominationRefusal::NotPositive;
+        return std::nullopt;
+    }
+    return cents;
+}
 } // namespace
 
 QList<Denomination> defaultDenominations()
 {
     QList<Denomination> list;
+    const auto label = [](const char *kind, int value) {
+        return QStringLiteral("%1 %2").arg(QString::fromUtf8(kind), formatNumber(value, QStringLiteral(",0")));
+    };
     for (int note : { 2000, 1000, 500, 200 })
-        list.append({ QStringLiteral("Billet %1").arg(note), Cents(note) * 100 });
+        list.append({ label("Billet", note), Cents(note) * 100 });
     for (int coin : { 200, 100, 50, 20, 10, 5 })
-        list.append({ QStringLiteral("Pièce %1").arg(coin), Cents(coin) * 100 });
+        list.append({ label("Pièce", coin), Cents(coin) * 100 });
     return list;
 }
 
-QList<Denomination> denominationsFrom(const QString &text)
+DenominationList denominationsFrom(const QString &text)
 {
     QList<Denomination> list;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    QStringList labels;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines[i].trimmed();
         if (trimmed.isEmpty())
             continue;
+        const auto refuse = [&](DenominationRefusal::Reason reason) {
+            return DenominationList { defaultDenominations(), DenominationRefusal { reason, i + 1, trimmed } };
+        };
+        if (list.size() == maxDenominations)
+            return refuse(DenominationRefusal::TooManyLines);
         const QStringList parts = trimmed.split(QLatin1Char(';'));
-        bool ok = parts.size() == 2 && !parts[0].trimmed().isEmpty();
-        const double value = ok ? parts[1].trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : 0;
-        if (!ok || value <= 0)
-            throw AppError(QStringLiteral("La ligne « %1 » du fichier des coupures n'est pas de la forme "
-                                          "« Billet 2000;2000 » : les coupures ne sont pas lues.")
-                               .arg(trimmed));
-        list.append({ parts[0].trimmed(), cents(value) });
+        const QString label = parts.value(0).trimmed();
+        if (parts.size() != 2 || label.isEmpty())
+            return refuse(DenominationRefusal::NotALine);
+        if (label.size() > maxDenominationLabel)
+            return refuse(DenominationRefusal::LabelTooLong);
+        DenominationRefusal::Reason reason = DenominationRefusal::NotAnAmount;
+        const std::optional<Cents> value = centsOf(parts[1].trimmed(), reason);
+        if (!value)
+            return refuse(reason);
+        if (labels.contains(label, Qt::CaseInsensitive))
+            return refuse(DenominationRefusal::Duplicate);
+        labels.append(label);
+        list.append({ label, *value });
     }
-    return list;
+    if (list.isEmpty())
+        list = defaultDenominations();
+    return { list, std::nullopt };
 }
 
-QList<Denomination> shopDenominations(const QString &workingFolder)
+DenominationList shopDenominations(const QString &workingFolder)
 {
     const QString path = QDir(workingFolder).filePath(QStringLiteral("Coupures.txt"));
     if (!QFileInfo::exists(path))
-        return defaultDenominations();
-    const QList<Denomination> list = denominationsFrom(readTextLines(path).join(QLatin1Char('\n')));
-    return list.isEmpty() ? defaultDenominations() : list;
+        return { defaultDenominations(), std::nullopt };
+    return denominationsFrom(readTextLines(path).join(QLatin1Char('\n')));
 }
 
-TillClosing prepareClosing(const QDate &today)
+TillClosing prepareClosing(const QString &station)
 {
-    const Rows last = Database::instance().select(TillClosingSql::lastClosing);
-    QDate from = today;
-    int number = 1;
-    if (!last.isEmpty()) {
-        const TillClosing previous = fromRow(last.first());
-        if (previous.to >= today)
-            throw AppError(QStringLiteral("La caisse est déjà clôturée jusqu'au %1 (Z n° %2) : la prochaine "
-                                          "clôture portera sur le jour suivant.")
-                               .arg(previous.to.toString(QStringLiteral("dd/MM/yyyy")))
-                               .arg(previous.number));
-        from = previous.to.addDays(1);
-        number = previous.number + 1;
-    }
-    TillClosing closing = closingFor(from, today);
-    closing.number = number;
+    Database &db = Database::instance();
+    TillClosing closing;
+    db.inTransaction([&] {
+        closing = startOf(db, station);
+        addFigures(db, closing, nextLink(db));
+    });
     return closing;
 }
 
@@ -140,7 +200,12 @@ TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination>
     if (observation.size() > observationLength)
         throw AppError(QStringLiteral("L'observation dépasse %1 caractères : la clôture n'a pas été enregistrée.")
                            .arg(observationLength));
+    if (prepared.station != MoneyRecord::station())
+        throw AppError(QStringLiteral("La clôture préparée est celle du poste « %1 », pas de ce poste (« %2 ») : "
+                                      "elle n'a pas été enregistrée.")
+                           .arg(prepared.station, MoneyRecord::station()));
     QStringList countTexts;
+    QStringList labels;
     Cents counted = 0;
     for (int i = 0; i < denominations.size(); ++i) {
         const int count = counts.value(i);
@@ -150,36 +215,41 @@ TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination>
                                .arg(denominations[i].label));
         counted += denominations[i].value * count;
         countTexts.append(QStringLiteral("%1=%2").arg(amountText(denominations[i].value)).arg(count));
+        labels.append(denominations[i].label);
     }
     Database &db = Database::instance();
     const QVariant userKey = session.isLoggedIn() ? QVariant(session.userKey.toInt()) : QVariant();
+    int number = 0;
     MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
-        const Rows last = db.select(TillClosingSql::lastClosing);
-        const int lastNumber = last.isEmpty() ? 0 : last.first().value(QStringLiteral("NUMERO")).toInt();
-        if (lastNumber != prepared.number - 1)
-            throw AppError(QStringLiteral("Une autre clôture (Z n° %1) a été enregistrée entre-temps : celle-ci ne "
-                                          "l'a pas été. Rouvrez la clôture pour compter la période suivante.")
-                               .arg(lastNumber));
-        TillClosing closing = closingFor(prepared.from, prepared.to);
+        TillClosing closing = startOf(db, prepared.station);
+        if (closing.previousNumber != prepared.previousNumber)
+            throw AppError(QStringLiteral("Une autre clôture de ce poste (Z n° %1) a été enregistrée entre-temps : "
+                                          "celle-ci ne l'a pas été. Rouvrez la clôture pour compter la suite.")
+                               .arg(closing.previousNumber));
+        // Every writer of the record holds the turn: the next link is this Z's.
+        addFigures(db, closing, nextLink(db));
         closing.counted = counted;
         closing.difference = counted - closing.expected;
+        number = closing.number;
         db.execute(TillClosingSql::recordClosing,
-            { { "NUMERO", prepared.number }, { "MOMENT", QDateTime::currentDateTime() },
-                { "ID_POSTE", MoneyRecord::station() }, { "CLE_USER", userKey }, { "DU", prepared.from },
-                { "AU", prepared.to }, { "TICKETS", closing.tickets }, { "VENTES", fromCents(closing.sales) },
-                { "REMISES", fromCents(closing.discounts) }, { "NET", fromCents(closing.net) },
-                { "ALIMENTATIONS", fromCents(closing.feedings) }, { "RETRAITS", fromCents(closing.withdrawals) },
-                { "ATTENDU", fromCents(closing.expected) }, { "COMPTE", fromCents(closing.counted) },
-                { "ECART", fromCents(closing.difference) }, { "COMPTAGE", countTexts.join(QLatin1Char(';')) },
-                { "OBSERVATION", observation }, { "DEVALIDATIONS", closing.unvalidations },
-                { "MONTANT_DEVALIDE", fromCents(closing.unvalidatedAmount) }, { "REIMPRESSIONS", closing.reprints } });
+            { { "NUMERO", closing.number }, { "MOMENT", closing.moment }, { "ID_POSTE", closing.station },
+                { "CLE_USER", userKey }, { "DU", closing.from }, { "AU", closing.to }, { "TICKETS", closing.tickets },
+                { "VENTES", fromCents(closing.sales) }, { "REMISES", fromCents(closing.discounts) },
+                { "NET", fromCents(closing.net) }, { "ALIMENTATIONS", fromCents(closing.feedings) },
+                { "RETRAITS", fromCents(closing.withdrawals) }, { "ATTENDU", fromCents(closing.expected) },
+                { "COMPTE", fromCents(closing.counted) }, { "ECART", fromCents(closing.difference) },
+                { "COMPTAGE", countTexts.join(QLatin1Char(';')) }, { "OBSERVATION", observation },
+                { "DEVALIDATIONS", closing.unvalidations },
+                { "MONTANT_DEVALIDE", fromCents(closing.unvalidatedAmount) }, { "REIMPRESSIONS", closing.reprints },
+                { "NUMERO_DE", closing.firstLink }, { "NUMERO_A", closing.lastLink },
+                { "COUPURES", labels.join(QLatin1Char(';')) } });
         return MoneyEvent { MoneyRecord::closing, userKey, QVariant(), Amount(counted),
             QStringLiteral("z=%1;du=%2;au=%3;attendu=%4;compte=%5;ecart=%6")
-                .arg(prepared.number)
-                .arg(prepared.from.toString(Qt::ISODate), prepared.to.toString(Qt::ISODate),
-                    amountText(closing.expected), amountText(counted), amountText(closing.difference)) };
+                .arg(closing.number)
+                .arg(closing.from.toString(Qt::ISODate), closing.to.toString(Qt::ISODate), amountText(closing.expected),
+                    amountText(counted), amountText(closing.difference)) };
     });
-    return readClosing(prepared.number);
+    return readClosing(number);
 }
 
 Rows listClosings()
@@ -193,4 +263,12 @@ TillClosing readClosing(int number)
     if (rows.isEmpty())
         throw AppError(QStringLiteral("La clôture Z n° %1 n'existe pas.").arg(number));
     return fromRow(rows.first());
+}
+
+QList<TillClosing> closingsOfDay(const QDate &day)
+{
+    QList<TillClosing> closings;
+    for (const QSqlRecord &row : Database::instance().select(TillClosingSql::closingsOfDay, { { "JOUR", day } }))
+        closings.append(fromRow(row));
+    return closings;
 }

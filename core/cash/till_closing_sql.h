@@ -5,32 +5,61 @@
 // The closings of the till, in one place for the code and the query-plan test.
 namespace TillClosingSql {
 
-inline const QString lastClosing = QStringLiteral("select first 1 * from TALVO_CLOTURE order by NUMERO desc");
-inline const QString closingByNumber = QStringLiteral(
-    "select C.*, (select NAME from UTILISA U where U.CLE_USER = C.CLE_USER) as NAME from TALVO_CLOTURE C\n"
-    "where C.NUMERO = :NUMERO");
+// Where a station's next Z starts: after the link of its own last Z, or of the
+// last closing made by days (no NUMERO_DE), which covered every drawer.
+inline const QString stationLastClosing
+    = QStringLiteral("select first 1 NUMERO, NUMERO_A, MOMENT from TALVO_CLOTURE\n"
+                     "where ID_POSTE is not distinct from :ID_POSTE or NUMERO_DE is null order by NUMERO desc");
+inline const QString lastNumber = QStringLiteral("select first 1 NUMERO from TALVO_CLOTURE order by NUMERO desc");
+inline const QString serverNow = QStringLiteral("select cast('NOW' as timestamp) from RDB$DATABASE");
+
+inline const QString closingByNumber
+    = QStringLiteral("select C.*, (select NAME from UTILISA U where U.CLE_USER = C.CLE_USER) as NAME,\n"
+                     "  (select EMPREINTE from TALVO_REGISTRE R where R.NUMERO = C.NUMERO_A) as EMPREINTE\n"
+                     "from TALVO_CLOTURE C where C.NUMERO = :NUMERO");
 inline const QString everyClosing = QStringLiteral(
     "select NUMERO, MOMENT, ID_POSTE, (select NAME from UTILISA where UTILISA.CLE_USER = TALVO_CLOTURE.CLE_USER) as "
-    "NAME, DU, AU, ATTENDU, COMPTE, ECART from TALVO_CLOTURE order by NUMERO desc");
+    "NAME, NUMERO_DE, NUMERO_A, TICKETS, NET, ATTENDU, COMPTE, ECART from TALVO_CLOTURE order by NUMERO desc");
+// The Zs of a day of the server's clock, every drawer.
+inline const QString closingsOfDay
+    = QStringLiteral("select C.*, (select NAME from UTILISA U where U.CLE_USER = C.CLE_USER) as NAME,\n"
+                     "  (select EMPREINTE from TALVO_REGISTRE R where R.NUMERO = C.NUMERO_A) as EMPREINTE\n"
+                     "from TALVO_CLOTURE C where cast(C.MOMENT as date) = :JOUR order by C.NUMERO");
 
-// The period's tickets: those with validated sales in it (some may have their
-// day after it, see PeriodMoney).
-inline const QString ticketsWithSalesIn
-    = QStringLiteral("select count(distinct coalesce(NUM_GLOBAL, -CLE_AUTO_VENT)) from VENT_COMTPOI_CODEBARRE\n"
-                     "where CAST(DATE_VENTE as date) between :d and :d1 and VALIDE || '' = 'True'");
-
-// The un-validations and the tickets shown again since the last closing, from
-// the record of money events.
-inline const QString eventsSinceLastClosing = QStringLiteral(
-    "select count(iif(GENRE = 'DEVALIDATION', 1, null)), coalesce(sum(iif(GENRE = 'DEVALIDATION', MONTANT, 0)), 0),\n"
-    "  count(iif(GENRE = 'TICKET', 1, null))\n"
-    "from TALVO_REGISTRE where NUMERO > (select coalesce(max(NUMERO), 0) from TALVO_REGISTRE where GENRE = 'CLOTURE')");
+// A drawer's links in a range of the record: how many validations, their
+// nets and discounts (each validation's detail starts "remise=AMOUNT;"), how
+// many un-validations, the feedings, the withdrawals, how many tickets shown
+// again, and the first moment, as recorded. One pass, no grouping: a sort
+// would carry each link's detail.
+inline const QString drawerTotals = QStringLiteral(
+    "select count(iif(GENRE = 'VALIDATION', 1, null)) as VALIDATIONS,\n"
+    "  coalesce(sum(iif(GENRE = 'VALIDATION', MONTANT, null)), 0) as NETS,\n"
+    "  coalesce(sum(iif(GENRE = 'VALIDATION' and DETAIL starting with 'remise=',\n"
+    "    cast(substring(DETAIL from 8 for position(';' in DETAIL) - 8) as numeric(18, 2)), null)), 0) as REMISES,\n"
+    "  count(iif(GENRE = 'DEVALIDATION', 1, null)) as DEVALIDATIONS,\n"
+    "  coalesce(sum(iif(GENRE = 'ALIMENTATION', MONTANT, null)), 0) as ALIMENTATIONS,\n"
+    "  coalesce(sum(iif(GENRE = 'RETRAIT', MONTANT, null)), 0) as RETRAITS,\n"
+    "  count(iif(GENRE = 'TICKET', 1, null)) as REIMPRESSIONS, min(MOMENT) as PREMIER\n"
+    "from TALVO_REGISTRE where NUMERO between :DE and :A and ID_POSTE is not distinct from :ID_POSTE");
+// Its un-validations and deletions of movements, each on its own.
+inline const QString drawerCorrections
+    = QStringLiteral("select NUMERO, GENRE, NUM_GLOBAL, MONTANT, DETAIL from TALVO_REGISTRE\n"
+                     "where NUMERO between :DE and :A and ID_POSTE is not distinct from :ID_POSTE\n"
+                     "  and GENRE in ('DEVALIDATION', 'SUPPRESSION')");
+// A ticket's validation, going back from one of its links; then its
+// un-validations from there.
+inline const QString ticketValidation = QStringLiteral(
+    "select first 1 NUMERO, DETAIL from TALVO_REGISTRE\n"
+    "where NUMERO < :NUMERO and NUM_GLOBAL = :NUM_GLOBAL and GENRE = 'VALIDATION' order by NUMERO desc");
+inline const QString ticketUnvalidations
+    = QStringLiteral("select DETAIL from TALVO_REGISTRE\n"
+                     "where NUMERO between :DE and :A and NUM_GLOBAL = :NUM_GLOBAL and GENRE = 'DEVALIDATION'");
 
 inline const QString recordClosing = QStringLiteral(
     "insert into TALVO_CLOTURE (NUMERO, MOMENT, ID_POSTE, CLE_USER, DU, AU, TICKETS, VENTES, REMISES, NET,\n"
     "  ALIMENTATIONS, RETRAITS, ATTENDU, COMPTE, ECART, COMPTAGE, OBSERVATION, DEVALIDATIONS, MONTANT_DEVALIDE,\n"
-    "  REIMPRESSIONS) values (:NUMERO, :MOMENT, :ID_POSTE, :CLE_USER, :DU, :AU, :TICKETS, :VENTES, :REMISES, :NET,\n"
-    "  :ALIMENTATIONS, :RETRAITS, :ATTENDU, :COMPTE, :ECART, :COMPTAGE, :OBSERVATION, :DEVALIDATIONS,\n"
-    "  :MONTANT_DEVALIDE, :REIMPRESSIONS)");
+    "  REIMPRESSIONS, NUMERO_DE, NUMERO_A, COUPURES) values (:NUMERO, :MOMENT, :ID_POSTE, :CLE_USER, :DU, :AU,\n"
+    "  :TICKETS, :VENTES, :REMISES, :NET, :ALIMENTATIONS, :RETRAITS, :ATTENDU, :COMPTE, :ECART, :COMPTAGE,\n"
+    "  :OBSERVATION, :DEVALIDATIONS, :MONTANT_DEVALIDE, :REIMPRESSIONS, :NUMERO_DE, :NUMERO_A, :COUPURES)");
 
 } // namespace TillClosingSql

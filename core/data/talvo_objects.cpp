@@ -9,7 +9,8 @@
 QList<TalvoObject> talvoObjects()
 {
     QList<TalvoObject> objects;
-    static const QRegularExpression marker(QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|INDEX) (\w+)\s*$)"));
+    static const QRegularExpression marker(
+        QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|INDEX|COLUMN) (\w+(?:\.\w+)?)\s*$)"));
     static const QRegularExpression setTerm(QStringLiteral(R"(^SET TERM (\S+) \S+\s*$)"));
     QString statement;
     QString terminator = QStringLiteral(";");
@@ -76,6 +77,14 @@ bool exists(const TalvoObject &object)
         return db.select(TalvoObjectsSql::indexCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("PROCEDURE"))
         return db.select(TalvoObjectsSql::procedureCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
+    if (object.kind == QLatin1String("COLUMN"))
+        return db.select(TalvoObjectsSql::columnCount,
+                     { { "TABLE_NAME", object.name.section(QLatin1Char('.'), 0, 0) },
+                         { "NAME", object.name.section(QLatin1Char('.'), 1) } })
+                   .first()
+                   .value(0)
+                   .toInt()
+            > 0;
     // ROW: the numbering row, which can only be there once its table is.
     const TalvoObject table { QStringLiteral("TABLE"), object.name, {} };
     return exists(table) && db.select(TalvoObjectsSql::numberingRowCount).first().value(0).toInt() > 0;
@@ -112,7 +121,10 @@ QStringList upgradeDatabase()
             continue;
         }
         for (const QString &statement : object.statements) {
-            if (statement.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
+            // Definitions, and blocks whose ":NAME" are their own variables, run as written.
+            if (statement.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+                || statement.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+                || statement.startsWith(QLatin1String("EXECUTE BLOCK"), Qt::CaseInsensitive))
                 Database::instance().define(statement);
             else
                 Database::instance().execute(statement);

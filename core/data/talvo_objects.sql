@@ -3,8 +3,8 @@
    checkout fast as the tables grow. "talvo-db create" runs this after
    schema.sql; "talvo-db upgrade" adds, one by one, the objects an existing
    database lacks. Each object starts with a line "-- KIND NAME" (TABLE, ROW,
-   PROCEDURE or INDEX); its statements end with the terminator in force (";",
-   or the one "SET TERM" gives). */
+   PROCEDURE, INDEX, or COLUMN TABLE.NAME); its statements end with the
+   terminator in force (";", or the one "SET TERM" gives). */
 
 /* The scan path looks sales up by barcode. */
 -- INDEX IX_VENTE_CODE_BRRE
@@ -349,6 +349,34 @@ CREATE TABLE TALVO_CLOTURE (
     REIMPRESSIONS        INTEGER NOT NULL,
     CONSTRAINT PK_TALVO_CLOTURE PRIMARY KEY (NUMERO) USING DESCENDING INDEX PK_TALVO_CLOTURE
 );
+
+/* A Z covers one drawer: the events its station recorded in the record of
+   money events from link NUMERO_DE to its own link NUMERO_A; the station's
+   next Z starts after it. Closings made by days, before, covered every drawer:
+   they keep their rows, without NUMERO_DE, and get the number of their own
+   link ("z=NUMERO;..."), after which the next Z of every station starts. */
+-- COLUMN TALVO_CLOTURE.NUMERO_DE
+ALTER TABLE TALVO_CLOTURE ADD NUMERO_DE BIGINT;
+
+-- COLUMN TALVO_CLOTURE.NUMERO_A
+ALTER TABLE TALVO_CLOTURE ADD NUMERO_A BIGINT;
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE VARIABLE LIEN BIGINT;
+DECLARE VARIABLE DETAIL VARCHAR(8000);
+BEGIN
+  FOR SELECT NUMERO, DETAIL FROM TALVO_REGISTRE WHERE GENRE = 'CLOTURE' AND DETAIL STARTING WITH 'z='
+    INTO :LIEN, :DETAIL DO
+    UPDATE TALVO_CLOTURE SET NUMERO_A = :LIEN
+      WHERE NUMERO = CAST(SUBSTRING(:DETAIL FROM 3 FOR POSITION(';' IN :DETAIL) - 3) AS INTEGER)
+        AND NUMERO_A IS NULL;
+END^
+SET TERM ; ^
+
+/* The labels of the notes and coins counted, in the order of COMPTAGE,
+   separated by ";". */
+-- COLUMN TALVO_CLOTURE.COUPURES
+ALTER TABLE TALVO_CLOTURE ADD COUPURES VARCHAR(2000);
 
 /* The lines grids select by (number, date-time, barcode); the receipt joins by key. */
 -- INDEX IX_ARTICLE_VENTE

@@ -1,6 +1,7 @@
 #include "core/record/record_check.h"
 
 #include "core/data/database.h"
+#include "core/record/event_detail.h"
 #include "core/record/money_record.h"
 #include "core/record/money_record_sql.h"
 
@@ -17,15 +18,6 @@ struct RecordedSale
     QString net;
     bool validated = false;
 };
-
-QString detailValue(const QString &detail, const QString &name)
-{
-    for (const QString &part : detail.split(QLatin1Char(';'))) {
-        if (part.startsWith(name + QLatin1Char('=')))
-            return part.mid(name.size() + 1);
-    }
-    return QString();
-}
 
 QString describe(const QSqlRecord &link)
 {

@@ -4,6 +4,7 @@
 #include "core/cash/closing_ticket.h"
 #include "core/data/session.h"
 #include "core/receipt/receipt.h"
+#include "core/record/money_record.h"
 #include "gui/report/report_output.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/error_report.h"
@@ -62,19 +63,36 @@ struct Figure
     const char *text;
 };
 const Figure figures[] = { { "cxEditTickets", "LabelTickets", "Tickets" }, { "cxEditVentes", "LabelVentes", "Ventes" },
-    { "cxEditRemises", "LabelRemises", "Remises" }, { "cxEditNet", "LabelNet", "Net" },
-    { "cxEditAlimentations", "LabelAlimentations", "Alimentations" }, { "cxEditRetraits", "LabelRetraits", "Retraits" },
-    { "cxEditAttendu", "LabelAttendu", "Attendu en caisse" }, { "cxEditCompte", "LabelCompte", "Compté" },
-    { "cxEditEcart", "LabelEcart", "Écart" } };
+    { "cxEditRemises", "LabelRemises", "Remises" }, { "cxEditDevalide", "LabelDevalide", "Dévalidé" },
+    { "cxEditNet", "LabelNet", "Net" }, { "cxEditAlimentations", "LabelAlimentations", "Alimentations" },
+    { "cxEditRetraits", "LabelRetraits", "Retraits" }, { "cxEditAttendu", "LabelAttendu", "Attendu en caisse" },
+    { "cxEditCompte", "LabelCompte", "Compté" }, { "cxEditEcart", "LabelEcart", "Écart" } };
+
+TicketLanguage ticketLanguage()
+{
+    return Localizer::interfaceLanguage().culture() == Localizer::arabic ? TicketLanguage::Arabic
+                                                                         : TicketLanguage::French;
+}
+
+// On the receipt's printer, unless the layout names its own.
+QString printerFor(const ReportLayout &layout)
+{
+    return layout.printer.isEmpty() ? loadReceiptLayout().layout.printer : layout.printer;
+}
 } // namespace
 
 void printClosingTicket(const TillClosing &closing, const Session &session)
 {
-    const ReportLayout layout = loadClosingLayout();
-    // On the receipt's printer, unless the Z ticket's layout names its own.
-    const QString printer = layout.printer.isEmpty() ? loadReceiptLayout().layout.printer : layout.printer;
+    const ReportLayout layout = loadClosingLayout(ticketLanguage());
     const QString userName = closing.userName.isEmpty() ? session.userName : closing.userName;
-    printReport(prepareReport(layout, closingTicketRows(closing, session.workingFolder, userName)), printer);
+    printReport(prepareReport(layout, closingTicketRows(closing, session.workingFolder, userName)), printerFor(layout));
+}
+
+void printDaySummary(const QDate &day, const Session &session)
+{
+    const ReportLayout layout = builtInDaySummaryLayout(ticketLanguage());
+    printReport(
+        prepareReport(layout, daySummaryRows(closingsOfDay(day), session.workingFolder, day)), printerFor(layout));
 }
 
 TF_Cloture_Caisse::TF_Cloture_Caisse(const Session &session, QWidget *parent)
@@ -116,7 +134,9 @@ TF_Cloture_Caisse::TF_Cloture_Caisse(const Session &session, QWidget *parent)
 
     auto *countGrid = new QGridLayout;
     countGrid->addWidget(namedLabel("LabelComptage", QStringLiteral("Comptage de la caisse"), this), 0, 0, 1, 2);
-    m_denominations = shopDenominations(session.workingFolder);
+    const DenominationList denominations = shopDenominations(session.workingFolder);
+    m_denominations = denominations.denominations;
+    m_refusal = denominations.refusal;
     for (int i = 0; i < m_denominations.size(); ++i) {
         // The shop's own names of its notes and coins: data, not texts of the window.
         auto *label = new QLabel(m_denominations[i].label, this);
@@ -165,27 +185,60 @@ QLineEdit *TF_Cloture_Caisse::figureBox(const QString &name)
     return findChild<QLineEdit *>(name);
 }
 
+QString TF_Cloture_Caisse::refusalText(const DenominationRefusal &refusal) const
+{
+    const char *reason = "";
+    switch (refusal.reason) {
+    case DenominationRefusal::NotALine:
+        reason = "elle n'est pas de la forme « Billet 2000;2000 »";
+        break;
+    case DenominationRefusal::NotAnAmount:
+        reason = "sa valeur n'est pas un montant (des chiffres, puis « , » et les décimales)";
+        break;
+    case DenominationRefusal::TooManyDecimals:
+        reason = "sa valeur a plus de deux décimales";
+        break;
+    case DenominationRefusal::NotPositive:
+        reason = "sa valeur n'est pas supérieure à zéro";
+        break;
+    case DenominationRefusal::TooLarge:
+        reason = "sa valeur dépasse 1 000 000,00";
+        break;
+    case DenominationRefusal::LabelTooLong:
+        reason = "son nom dépasse 30 caractères";
+        break;
+    case DenominationRefusal::Duplicate:
+        reason = "son nom est déjà celui d'une ligne précédente";
+        break;
+    case DenominationRefusal::TooManyLines:
+        reason = "le fichier a plus de 50 coupures";
+        break;
+    }
+    return Translator1
+        ->GetText(QStringLiteral("Le fichier Coupures.txt est refusé, ligne %1 (« %2 ») : %3. La liste des billets "
+                                 "et pièces par défaut est utilisée."))
+        .arg(refusal.line)
+        .arg(refusal.text, Translator1->GetText(QString::fromUtf8(reason)));
+}
+
 void TF_Cloture_Caisse::prepare()
 {
-    try {
-        m_closing = prepareClosing(QDate::currentDate());
-    } catch (const DbError &) {
-        throw;
-    } catch (const AppError &error) {
-        m_period->setText(error.message());
-        findChild<QPushButton *>(QStringLiteral("cxButton1"))->setEnabled(false);
-        for (QSpinBox *count : std::as_const(m_counts))
-            count->setEnabled(false);
-        m_observation->setEnabled(false);
-        return;
-    }
-    m_period->setText(Translator1->GetText(QStringLiteral("Z n° %1 : du %2 au %3"))
-                          .arg(m_closing.number)
-                          .arg(m_closing.from.toString(QStringLiteral("dd/MM/yyyy")),
-                              m_closing.to.toString(QStringLiteral("dd/MM/yyyy"))));
+    if (m_refusal)
+        MessageBoxes::tell(this, QMessageBox::Warning, QString(), refusalText(*m_refusal));
+    m_closing = prepareClosing(MoneyRecord::station());
+    m_period->setText((m_closing.previousNumber > 0
+            ? Translator1->GetText(QStringLiteral("Z n° %1, poste %2 : les événements depuis le Z n° %3 du %4"))
+                  .arg(m_closing.number)
+                  .arg(m_closing.station)
+                  .arg(m_closing.previousNumber)
+                  .arg(m_closing.previousMoment.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+            : Translator1->GetText(QStringLiteral("Z n° %1, poste %2 : les événements depuis le début du registre"))
+                  .arg(m_closing.number)
+                  .arg(m_closing.station)));
     figureBox(QStringLiteral("cxEditTickets"))->setText(QString::number(m_closing.tickets));
     figureBox(QStringLiteral("cxEditVentes"))->setText(amountText(m_closing.sales));
     figureBox(QStringLiteral("cxEditRemises"))->setText(amountText(m_closing.discounts));
+    figureBox(QStringLiteral("cxEditDevalide"))->setText(amountText(m_closing.unvalidatedAmount));
     figureBox(QStringLiteral("cxEditNet"))->setText(amountText(m_closing.net));
     figureBox(QStringLiteral("cxEditAlimentations"))->setText(amountText(m_closing.feedings));
     figureBox(QStringLiteral("cxEditRetraits"))->setText(amountText(m_closing.withdrawals));
@@ -204,6 +257,18 @@ void TF_Cloture_Caisse::showCounted()
     figureBox(QStringLiteral("cxEditEcart"))->setText(amountText(counted - m_closing.expected));
 }
 
+void TF_Cloture_Caisse::reject()
+{
+    const bool typed
+        = std::any_of(m_counts.cbegin(), m_counts.cend(), [](const QSpinBox *count) { return count->value() > 0; });
+    if (typed
+        && !MessageBoxes::question(this, QMessageBox::Question, QString(),
+            Translator1->GetText(QStringLiteral("Les nombres comptés seront perdus : la clôture n'est pas "
+                                                "enregistrée. Fermer sans clôturer ?"))))
+        return;
+    QDialog::reject();
+}
+
 void TF_Cloture_Caisse::cxButton1Click()
 {
     QList<int> counts;
@@ -216,9 +281,9 @@ void TF_Cloture_Caisse::cxButton1Click()
         return;
     const TillClosing closed = recordClosing(m_closing, m_denominations, counts, m_observation->text(), m_session);
     qCInfo(talvoEvents).noquote() << QStringLiteral(
-        "closing: Z %1, %2 to %3, expected %4, counted %5, difference %6, cashier %7 (%8), station %9")
+        "closing: Z %1, record %2 to %3, expected %4, counted %5, difference %6, cashier %7 (%8), station %9")
                                          .arg(closed.number)
-                                         .arg(closed.from.toString(Qt::ISODate), closed.to.toString(Qt::ISODate),
+                                         .arg(QString::number(closed.firstLink), QString::number(closed.lastLink),
                                              amountText(closed.expected), amountText(closed.counted),
                                              amountText(closed.difference), m_session.userKey, m_session.userName,
                                              m_session.stationIdentifier);
@@ -260,29 +325,35 @@ TF_Liste_Clotures::TF_Liste_Clotures(const Session &session, QWidget *parent)
         { QStringLiteral("cxGridDBTableView1MOMENT"), QStringLiteral("Date"), QStringLiteral("MOMENT") },
         { QStringLiteral("cxGridDBTableView1ID_POSTE"), QStringLiteral("Poste"), QStringLiteral("ID_POSTE") },
         { QStringLiteral("cxGridDBTableView1NAME"), QStringLiteral("Caissier"), QStringLiteral("NAME") },
-        { QStringLiteral("cxGridDBTableView1DU"), QStringLiteral("Du"), QStringLiteral("DU") },
-        { QStringLiteral("cxGridDBTableView1AU"), QStringLiteral("Au"), QStringLiteral("AU") },
+        { QStringLiteral("cxGridDBTableView1NUMERO_DE"), QStringLiteral("Registre du"), QStringLiteral("NUMERO_DE") },
+        { QStringLiteral("cxGridDBTableView1NUMERO_A"), QStringLiteral("au"), QStringLiteral("NUMERO_A") },
+        { QStringLiteral("cxGridDBTableView1TICKETS"), QStringLiteral("Tickets"), QStringLiteral("TICKETS") },
+        { QStringLiteral("cxGridDBTableView1NET"), QStringLiteral("Net"), QStringLiteral("NET"), amounts },
         { QStringLiteral("cxGridDBTableView1ATTENDU"), QStringLiteral("Attendu"), QStringLiteral("ATTENDU"), amounts },
         { QStringLiteral("cxGridDBTableView1COMPTE"), QStringLiteral("Compté"), QStringLiteral("COMPTE"), amounts },
         { QStringLiteral("cxGridDBTableView1ECART"), QStringLiteral("Écart"), QStringLiteral("ECART"), amounts } });
     grid->setColumnsShareWidth(true);
     layout->addWidget(grid, 1);
     auto *buttons = new QHBoxLayout;
+    QPushButton *summary = namedButton("cxButton3", QStringLiteral("Résumé du jour"), this);
+    buttons->addWidget(summary);
     buttons->addStretch(1);
     QPushButton *reprint = namedButton("cxButton1", QStringLiteral("Réimprimer"), this);
     QPushButton *back = namedButton("cxButton2", QStringLiteral("Retour"), this);
     buttons->addWidget(reprint);
     buttons->addWidget(back);
     layout->addLayout(buttons);
-    resize(900, 480);
+    resize(1000, 480);
     centreOver(this, parent);
     QStringList paths { QStringLiteral(".Caption"), QStringLiteral("Label1.Caption"),
-        QStringLiteral("cxButton1.Caption"), QStringLiteral("cxButton2.Caption") };
-    for (const char *column : { "NUMERO", "MOMENT", "ID_POSTE", "NAME", "DU", "AU", "ATTENDU", "COMPTE", "ECART" })
+        QStringLiteral("cxButton1.Caption"), QStringLiteral("cxButton2.Caption"), QStringLiteral("cxButton3.Caption") };
+    for (const char *column : { "NUMERO", "MOMENT", "ID_POSTE", "NAME", "NUMERO_DE", "NUMERO_A", "TICKETS", "NET",
+             "ATTENDU", "COMPTE", "ECART" })
         paths.append(QStringLiteral("cxGridDBTableView1%1.Caption").arg(QLatin1String(column)));
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), paths);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(reprint, &QPushButton::clicked, this, guard(this, &TF_Liste_Clotures::cxButton1Click));
+    connect(summary, &QPushButton::clicked, this, guard(this, &TF_Liste_Clotures::cxButton3Click));
     guarded([grid] { grid->setRows(listClosings()); });
 }
 
@@ -293,4 +364,13 @@ void TF_Liste_Clotures::cxButton1Click()
     if (row < 0)
         return;
     printClosingTicket(readClosing(grid->rowsAsShown().at(row).value(QStringLiteral("NUMERO")).toInt()), m_session);
+}
+
+void TF_Liste_Clotures::cxButton3Click()
+{
+    auto *grid = findChild<DataGrid *>(QStringLiteral("cxGridDBTableView1"));
+    const int row = grid->focusedRow();
+    printDaySummary(
+        row < 0 ? QDate::currentDate() : grid->rowsAsShown().at(row).value(QStringLiteral("MOMENT")).toDate(),
+        m_session);
 }

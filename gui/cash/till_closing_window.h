@@ -10,15 +10,17 @@ class QSpinBox;
 class Session;
 class Translator;
 
-// Prints the Z ticket of a closing on the printer its layout names, else on
-// the receipt's. Throws AppError.
+// Prints the Z ticket of a closing, in the interface's language, on the
+// printer its layout names, else on the receipt's. Throws AppError.
 void printClosingTicket(const TillClosing &closing, const Session &session);
+// Prints the shop's day: every drawer's Zs of that day and their totals.
+void printDaySummary(const QDate &day, const Session &session);
 
-// The closing of the till: the days since the last closing and what the
-// drawer should hold, a count box per denomination, the counted total and the
-// difference, an observation, and "Valider la clôture", which records the
-// closing and prints its Z ticket. The administrator also reaches the past
-// closings from here.
+// The closing of this station's drawer: its events since its previous Z and
+// what the drawer should hold, a count box per denomination, the counted total
+// and the difference, an observation, and "Valider la clôture", which records
+// the closing and prints its Z ticket. Leaving with counts typed asks first.
+// The administrator also reaches the past closings from here.
 class TF_Cloture_Caisse : public QDialog
 {
     Q_OBJECT
@@ -28,9 +30,11 @@ public:
 
     Translator *Translator1 = nullptr;
 
-    // Reads the closing to make. When there is none (today is closed), says
-    // why in the window and leaves only the past closings and "Retour".
+    // Reads the closing to make; says so when the shop's list of notes and
+    // coins is refused (the default list is counted).
     void prepare();
+
+    void reject() override;
 
 private:
     void showCounted();
@@ -39,15 +43,19 @@ private:
     QLineEdit *figureBox(const QString &name);
 
     const Session &m_session;
+    QString refusalText(const DenominationRefusal &refusal) const;
+
     QList<Denomination> m_denominations;
+    std::optional<DenominationRefusal> m_refusal;
     TillClosing m_closing;
     QList<QSpinBox *> m_counts;
     QLabel *m_period = nullptr;
     QLineEdit *m_observation = nullptr;
 };
 
-// The past closings, the last first, for the administrator: "Réimprimer"
-// prints the focused one's Z ticket again.
+// The past closings of every station, the last first, for the administrator:
+// "Réimprimer" prints the focused one's Z ticket again, "Résumé du jour" the
+// shop's day of the focused one (today when none).
 class TF_Liste_Clotures : public QDialog
 {
     Q_OBJECT
@@ -59,6 +67,7 @@ public:
 
 private:
     void cxButton1Click();
+    void cxButton3Click();
 
     const Session &m_session;
 };

@@ -1,6 +1,9 @@
+#include "core/base/display_format.h"
+#include "core/cash/cash_movements.h"
 #include "core/cash/closing_ticket.h"
 #include "core/checkout/validation.h"
 #include "core/data/session.h"
+#include "core/record/money_record.h"
 #include "gui/cash/UAlimontation_Caisse.h"
 #include "gui/cash/URetr_Caisse.h"
 #include "gui/cash/U_Caisse_Total.h"
@@ -293,15 +296,15 @@ private slots:
         QCOMPARE(shown, (QStringList { "3|  180,00|  135,00", "admin|  150,00|  135,00|2", "|  30,00||1" }));
     }
 
-    // The day's closing: the drawer counted by denomination, recorded, and its
-    // Z ticket (no printer here: said, the closing kept), read back from a PDF.
+    // The drawer's closing: counted by denomination, recorded, and its Z
+    // ticket (no printer here: said, the closing kept), read back from a PDF
+    // in French and in Arabic. Leaving with counts typed asks first.
     void tillClosingWindow()
     {
         TestDatabase test;
-        Database &db = Database::instance();
+        MoneyRecord::setStation("CAISSE-1");
         addTodaysTicket();
-        db.execute(
-            "insert into ALIMONTATION_CASEE (DATE_ALIMONTATION, MONTANT_ALIMONTATION) values (CURRENT_DATE, 500)");
+        recordCashMovement(CashMovementTable::feedings(), { today, Amount(50000), "fond", 1, 0 });
         Session session;
         session.userKey = "1";
         session.userName = "admin";
@@ -309,7 +312,10 @@ private slots:
 
         TF_Cloture_Caisse window(session);
         window.prepare();
+        window.show();
         const auto box = [&](const char *name) { return child<QLineEdit>(&window, name)->text(); };
+        QCOMPARE(child<QLabel>(&window, "LabelPeriode")->text(),
+            "Z n° 1, poste CAISSE-1 : les événements depuis le début du registre");
         QCOMPARE(box("cxEditAttendu"), "635,00");
         QCOMPARE(box("cxEditEcart"), "-635,00");
         // 500 + 100 + 20 + 10 + 5, in the default list of notes and coins.
@@ -319,6 +325,10 @@ private slots:
         QCOMPARE(box("cxEditCompte"), "635,00");
         QCOMPARE(box("cxEditEcart"), "0,00");
         MessageBoxes::takeRecorded();
+        MessageBoxes::queueAnswer(QMessageBox::Cancel);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        QVERIFY(MessageBoxes::takeRecorded().value(0).text.startsWith("Les nombres comptés seront perdus"));
         MessageBoxes::queueAnswer(QMessageBox::Ok);
         click(&window, "cxButton1");
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
@@ -329,23 +339,43 @@ private slots:
         QCOMPARE(closed.counted, Cents(63500));
         QCOMPARE(closed.difference, Cents(0));
         QCOMPARE(closed.userName, "admin");
-        // Today closed: the window says so, and only shows the past closings.
+        // The next Z starts after this one; nothing typed, leaving asks nothing.
         TF_Cloture_Caisse again(session);
         again.prepare();
-        QVERIFY(!child<QPushButton>(&again, "cxButton1")->isEnabled());
-        QVERIFY2(child<QLabel>(&again, "LabelPeriode")->text().startsWith("La caisse est déjà clôturée jusqu'au"),
-            qPrintable(child<QLabel>(&again, "LabelPeriode")->text()));
+        again.show();
+        QVERIFY(child<QPushButton>(&again, "cxButton1")->isEnabled());
+        QVERIFY(child<QLabel>(&again, "LabelPeriode")->text().contains("depuis le Z n° 1 du"));
+        QCOMPARE(child<QLineEdit>(&again, "cxEditAttendu")->text(), "0,00");
+        QTest::keyClick(&again, Qt::Key_Escape);
+        QVERIFY(!again.isVisible());
+        QVERIFY(MessageBoxes::takeRecorded().isEmpty());
+
         QTemporaryDir folder;
-        const QString pdf = folder.filePath("z.pdf");
-        writeReportPdf(
-            prepareReport(builtInClosingLayout(), closingTicketRows(closed, "Supérette du port", "admin")), pdf);
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", { "-layout", pdf, "-" });
-        QVERIFY(pdftotext.waitForFinished(60000));
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-        for (const char *expected : { "Clôture de caisse Z n° 1", "Supérette du port", "Caissier : admin",
-                 "Attendu en caisse", "635", "Écart", "Comptage" })
-            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+        const QString anchor = QStringLiteral("%1, empreinte %2").arg(closed.lastLink).arg(closed.headHash.left(16));
+        const QString twoThousand = formatNumber(2000, ",0");
+        for (TicketLanguage language : { TicketLanguage::French, TicketLanguage::Arabic }) {
+            const QString pdf = folder.filePath(language == TicketLanguage::French ? "z-fr.pdf" : "z-ar.pdf");
+            writeReportPdf(
+                prepareReport(builtInClosingLayout(language), closingTicketRows(closed, "Supérette du port", "admin")),
+                pdf);
+            // Kept where asked, to be looked at.
+            if (!qEnvironmentVariableIsEmpty("TALVO_KEEP_Z_PDF"))
+                QFile::copy(pdf, qEnvironmentVariable("TALVO_KEEP_Z_PDF") + QFileInfo(pdf).fileName());
+            QProcess pdftotext;
+            pdftotext.start("pdftotext", { "-layout", pdf, "-" });
+            QVERIFY(pdftotext.waitForFinished(60000));
+            // pdftotext writes the narrow no-break space between thousands as a space.
+            const QString text
+                = QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+            QStringList expected { "Supérette du port", "admin", "635,00", closed.headHash.left(16),
+                "Billet 500 × 1 = 500,00", "Billet " + twoThousand + " × 0 = 0,00", "Pièce 200 × 0 = 0,00" };
+            expected += language == TicketLanguage::French
+                ? QStringList { "Clôture de caisse Z n° 1", "Attendu en caisse", "Écart", "Comptage",
+                      "Registre : n° " + anchor }
+                : QStringList { "إقفال الصندوق", "المنتظر في الصندوق", "الفارق", "السجل", "البصمة" };
+            for (const QString &line : expected)
+                QVERIFY2(text.contains(line.normalized(QString::NormalizationForm_KC)), qPrintable(line + "\n" + text));
+        }
     }
 };
 

@@ -1,14 +1,18 @@
 // Random histories of a shop, played through the program's own code on a real
 // database, checked after every step against a plain model of the money: what
-// the journal and the collections show for each day, and for every period.
+// the journal and the collections show for each day, and for every period;
+// and what the Zs of its three drawers hold, each event in exactly one.
 
 #include "core/cash/cash_journal.h"
 #include "core/cash/cash_movements.h"
+#include "core/cash/till_closing.h"
 #include "core/checkout/sales_list.h"
 #include "core/checkout/validation.h"
 #include "core/data/session.h"
+#include "core/record/money_record.h"
 #include "tests/support/test_database.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
@@ -18,6 +22,7 @@ const QDate firstDay(2026, 11, 20);
 const int days = 5;
 const int steps = 300;
 const quint32 seed = 20261213;
+const QStringList stations { "CAISSE-1", "CAISSE-2", "CAISSE-3" };
 
 using Cents = qint64;
 
@@ -47,6 +52,23 @@ struct Ticket
     Cents discount = 0;
     int user = 0;
 };
+
+struct Movement
+{
+    int key = 0;
+    bool feeding = false;
+    QDate day;
+    Cents amount = 0;
+};
+
+// A Z as recorded, to see it never changes.
+QString zText(const TillClosing &z)
+{
+    return QStringList { QString::number(z.number), z.station, QString::number(z.firstLink),
+        QString::number(z.lastLink), QString::number(z.tickets), QString::number(z.net), QString::number(z.expected),
+        QString::number(z.unvalidatedAmount), z.moment.toString(Qt::ISODateWithMs), z.headHash }
+        .join('|');
+}
 
 // One line of the collections: a name (empty for the open sales and a user
 // deleted since) and its three figures.
@@ -144,6 +166,7 @@ public:
     QMap<int, Ticket> tickets;
     QMap<int, QString> users { { 1, "admin" }, { 2, "karim" }, { 3, "nadia" }, { 4, "yasmine" } };
     QMap<QDate, Cents> feedings, withdrawals;
+    QList<Movement> movements;
 
     // A ticket's day: that of its last validated sale; invalid when none is left.
     QDate dayOf(int ticket) const
@@ -204,6 +227,14 @@ public:
         return f;
     }
 
+    Cents allMovements() const
+    {
+        Cents total = 0;
+        for (const Movement &movement : movements)
+            total += movement.feeding ? movement.amount : -movement.amount;
+        return total;
+    }
+
     // Every ticket's current money, on whatever day.
     Cents allNets() const
     {
@@ -241,14 +272,19 @@ private slots:
         const auto randomDay = [&] { return firstDay.addDays(random.bounded(days)); };
         const auto randomAmount = [&] { return Cents(random.bounded(1, 500000)); };
         int nextKey = 1;
+        QStringList zs; // every Z recorded, as recorded
+        QElapsedTimer clock;
+        clock.start();
         for (int step = 1; step <= steps; ++step) {
             const int choice = random.bounded(100);
+            // Each event is recorded at one of the stations.
+            MoneyRecord::setStation(stations[random.bounded(int(stations.size()))]);
             QString what;
             QList<int> open;
             QList<int> validated;
             for (const Sale &sale : std::as_const(shop.sales))
                 (sale.validated() ? validated : open).append(sale.key);
-            if (choice < 35 || open.isEmpty()) {
+            if (choice < 30 || open.isEmpty()) {
                 // A counter station records a sale, left open or refused.
                 Sale sale;
                 sale.key = nextKey++;
@@ -260,7 +296,7 @@ private slots:
                     sale.valide, 1);
                 shop.sales.insert(sale.key, sale);
                 what = QStringLiteral("vente %1").arg(sale.key);
-            } else if (choice < 65) {
+            } else if (choice < 55) {
                 // A basket of one to four open sales, with or without a discount,
                 // validated by a user who still exists.
                 QList<BasketRow> basket;
@@ -289,7 +325,7 @@ private slots:
                     sale.user = user;
                 }
                 what = QStringLiteral("ticket %1 (%2 ventes, remise %3)").arg(ticket).arg(size).arg(discount);
-            } else if (choice < 80 && !validated.isEmpty()) {
+            } else if (choice < 67 && !validated.isEmpty()) {
                 // One sale of a ticket un-validated at the sales list.
                 const int key = validated[random.bounded(int(validated.size()))];
                 unvalidateSale(
@@ -298,14 +334,30 @@ private slots:
                     cashier());
                 shop.sales[key].valide = QStringLiteral("False");
                 what = QStringLiteral("dévalidation de la vente %1").arg(key);
-            } else if (choice < 97) {
+            } else if (choice < 80) {
                 const bool feeding = random.bounded(2);
                 const QDate day = randomDay();
                 const Cents amount = randomAmount();
                 recordCashMovement(feeding ? CashMovementTable::feedings() : CashMovementTable::withdrawals(),
                     { day, Amount(amount), QString(), 1, 0 });
                 (feeding ? shop.feedings : shop.withdrawals)[day] += amount;
+                const int key = TestDatabase::scalar(feeding ? "select max(CLE_ALMIANTATION) from ALIMONTATION_CASEE"
+                                                             : "select max(CLE_RETRAIE) from RETRIAE_CASSE")
+                                    .toInt();
+                shop.movements.append({ key, feeding, day, amount });
                 what = QStringLiteral("%1 de %2").arg(feeding ? "alimentation" : "retrait").arg(amount);
+            } else if (choice < 86 && !shop.movements.isEmpty()) {
+                const Movement movement = shop.movements.takeAt(random.bounded(int(shop.movements.size())));
+                QVERIFY(deleteCashMovement(
+                    movement.feeding ? CashMovementTable::feedings() : CashMovementTable::withdrawals(), movement.key,
+                    1));
+                (movement.feeding ? shop.feedings : shop.withdrawals)[movement.day] -= movement.amount;
+                what = QStringLiteral("suppression du mouvement %1").arg(movement.key);
+            } else if (choice < 97) {
+                const TillClosing z = recordClosing(
+                    prepareClosing(MoneyRecord::station()), defaultDenominations(), {}, QString(), cashier());
+                zs.append(zText(z));
+                what = QStringLiteral("Z n° %1 de %2").arg(z.number).arg(z.station);
             } else if (shop.users.size() > 1) {
                 // A user deleted by another program, his sales kept: his lines
                 // lose their name.
@@ -315,12 +367,64 @@ private slots:
                 what = QStringLiteral("utilisateur %1 supprimé").arg(user);
             }
             checkEveryPeriod(shop, QStringLiteral("étape %1 : %2").arg(step).arg(what));
+            checkTheZs(shop, zs, QStringLiteral("étape %1 : %2").arg(step).arg(what));
             if (QTest::currentTestFailed())
                 return;
         }
+        // Every drawer closed: each event is in exactly one Z, of its station.
+        for (const QString &station : stations) {
+            MoneyRecord::setStation(station);
+            zs.append(zText(recordClosing(prepareClosing(station), defaultDenominations(), {}, QString(), cashier())));
+        }
+        checkTheZs(shop, zs, QStringLiteral("après la clôture de chaque poste"));
+        const Rows closings = listClosings();
+        const Rows links = db.select("select NUMERO, ID_POSTE, GENRE from TALVO_REGISTRE");
+        for (const QSqlRecord &link : links) {
+            const qint64 number = link.value("NUMERO").toLongLong();
+            int in = 0;
+            for (const QSqlRecord &z : closings) {
+                in += z.value("ID_POSTE") == link.value("ID_POSTE") && z.value("NUMERO_DE").toLongLong() <= number
+                    && number <= z.value("NUMERO_A").toLongLong();
+            }
+            QVERIFY2(in == 1,
+                qPrintable(QStringLiteral("l'événement n° %1 (%2, %3) est dans %4 Z")
+                               .arg(number)
+                               .arg(link.value("GENRE").toString(), link.value("ID_POSTE").toString())
+                               .arg(in)));
+        }
+        qInfo("%d steps, %d closings, %d events of the record, %.1f s", steps, int(closings.size()), int(links.size()),
+            clock.elapsed() / 1000.0);
     }
 
 private:
+    // Every Z recorded, with the Z each drawer would make now: their nets add
+    // up to the tickets' current nets, their expected cash to the movements
+    // plus those; a Z recorded is never changed.
+    void checkTheZs(const Shop &shop, const QStringList &zs, const QString &step)
+    {
+        Cents net = 0;
+        Cents expected = 0;
+        for (const QString &recorded : zs) {
+            const TillClosing z = readClosing(recorded.section('|', 0, 0).toInt());
+            QVERIFY2(
+                zText(z) == recorded, qPrintable(QStringLiteral("%1 : %2 devenu %3").arg(step, recorded, zText(z))));
+            net += z.net;
+            expected += z.expected;
+        }
+        for (const QString &station : stations) {
+            const TillClosing open = prepareClosing(station);
+            net += open.net;
+            expected += open.expected;
+        }
+        QVERIFY2(net == shop.allNets(),
+            qPrintable(QStringLiteral("%1 : nets des Z %2, des tickets %3").arg(step).arg(net).arg(shop.allNets())));
+        QVERIFY2(expected == shop.allMovements() + shop.allNets(),
+            qPrintable(QStringLiteral("%1 : attendu des Z %2, mouvements et tickets %3")
+                           .arg(step)
+                           .arg(expected)
+                           .arg(shop.allMovements() + shop.allNets())));
+    }
+
     void checkEveryPeriod(const Shop &shop, const QString &step)
     {
         QList<Figures> daily;

@@ -1,18 +1,20 @@
-#include "core/cash/cash_journal.h"
 #include "core/cash/cash_movements.h"
 #include "core/cash/closing_ticket.h"
 #include "core/cash/till_closing.h"
 #include "core/checkout/sales_list.h"
 #include "core/checkout/validation.h"
 #include "core/data/session.h"
+#include "core/data/talvo_objects.h"
 #include "core/record/money_record.h"
 #include "core/record/record_check.h"
 #include "tests/support/test_database.h"
 
 #include <QTest>
+#include <functional>
 
 namespace {
 const QDate day(2026, 12, 1);
+const QDateTime morning(day, QTime(9, 0));
 
 BasketRow openSale(int key, double amount, const QDateTime &when)
 {
@@ -25,22 +27,36 @@ BasketRow openSale(int key, double amount, const QDateTime &when)
     return row;
 }
 
+// A sale already in the database (left open, or un-validated), as a basket row.
+BasketRow saleAgain(int key)
+{
+    const QSqlRecord sale
+        = Database::instance()
+              .select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K", { { "K", key } })
+              .first();
+    BasketRow row;
+    row.N_vent = sale.value("N_VENT").toInt();
+    row.Montant = sale.value("MONTANT").toDouble();
+    row.Date_Vente = sale.value("DATE_VENTE").toDateTime();
+    row.saleKey = key;
+    return row;
+}
+
 Session cashier()
 {
     Session session;
     session.userKey = "2";
     session.userName = "karim";
-    session.stationIdentifier = "CAISSE-1";
+    session.stationIdentifier = MoneyRecord::station();
     return session;
 }
 
-// A day: a ticket of 40 + 60 with a discount of 10, one of 25.50 whose sale
-// was made the day before, a sale left open, a feeding of 500 and a
+// A day at CAISSE-1: a ticket of 40 + 60 with a discount of 10, one of 25.50
+// whose sale was made the day before, a sale left open, a feeding of 500 and a
 // withdrawal of 300. The drawer should hold 90 + 25.50 + 500 - 300 = 315.50.
 void playTheDay()
 {
     MoneyRecord::setStation("CAISSE-1");
-    const QDateTime morning(day, QTime(9, 0));
     validateBasket({ openSale(1, 40, morning), openSale(2, 60, morning.addSecs(60)) }, 10, 90, "2");
     validateBasket({ openSale(3, 25.5, morning.addDays(-1)), openSale(4, 0, morning.addSecs(120)) }, 0, 25.5, "2");
     openSale(5, 70, morning.addSecs(180));
@@ -56,8 +72,20 @@ void unvalidate(int key)
         cashier());
 }
 
+// The station's Z, recorded with nothing counted.
+TillClosing closeDrawer(const QString &station)
+{
+    MoneyRecord::setStation(station);
+    return recordClosing(prepareClosing(station), defaultDenominations(), {}, QString(), cashier());
+}
+
 // The drawer counted in the default list: 200 + 100 + 10 + 5, 0.50 short.
 const QList<int> countOf315_50 { 0, 0, 0, 1, 0, 1, 0, 0, 1, 1 }; // 200 + 100 + 10 + 5 = 315
+
+qint64 lastLink()
+{
+    return TestDatabase::scalar("select max(NUMERO) from TALVO_REGISTRE").toLongLong();
+}
 } // namespace
 
 class TestTillClosing : public QObject
@@ -65,90 +93,271 @@ class TestTillClosing : public QObject
     Q_OBJECT
 
 private slots:
-    // The closing's figures are the journal's for its days; the drawer as
-    // counted, the difference, and an event of the record.
-    void closingIsTheJournalOfItsDays()
+    // A Z: the station's events up to its own link, the drawer as counted, the
+    // difference; the next Z starts after that link.
+    void zCoversTheDrawersEvents()
     {
         TestDatabase test;
         TestDatabase::addCashier(2, "karim");
         playTheDay();
-        const TillClosing prepared = prepareClosing(day);
-        const CashJournal journal = readCashJournal(day, day);
+        const TillClosing prepared = prepareClosing("CAISSE-1");
         QCOMPARE(prepared.number, 1);
-        QCOMPARE(prepared.from, day);
-        QCOMPARE(prepared.to, day);
-        QCOMPARE(prepared.expected, toCents(journal.cashBalance()));
+        QCOMPARE(prepared.previousNumber, 0);
+        QCOMPARE(prepared.firstLink, 1);
+        QCOMPARE(prepared.lastLink, lastLink() + 1);
         QCOMPARE(prepared.expected, Cents(31550));
         QCOMPARE(prepared.net, Cents(11550));
         QCOMPARE(prepared.discounts, Cents(1000));
         QCOMPARE(prepared.sales, Cents(12550));
         QCOMPARE(prepared.tickets, 2);
+        QCOMPARE(prepared.feedings, Cents(50000));
+        QCOMPARE(prepared.withdrawals, Cents(30000));
 
         const TillClosing closed
             = recordClosing(prepared, defaultDenominations(), countOf315_50, "fin de journée", cashier());
         QCOMPARE(closed.number, 1);
+        QCOMPARE(closed.station, "CAISSE-1");
         QCOMPARE(closed.counted, Cents(31500));
         QCOMPARE(closed.difference, Cents(-50));
         QCOMPARE(closed.expected, prepared.expected);
+        QCOMPARE(closed.lastLink, lastLink());
+        QCOMPARE(closed.headHash,
+            TestDatabase::scalar("select EMPREINTE from TALVO_REGISTRE where GENRE = 'CLOTURE'").toString());
         QCOMPARE(
             closed.counts, "2000.00=0;1000.00=0;500.00=0;200.00=1;200.00=0;100.00=1;50.00=0;20.00=0;10.00=1;5.00=1");
-        QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE where GENRE = 'CLOTURE'").toString(),
-            "z=1;du=2026-12-01;au=2026-12-01;attendu=315.50;compte=315.00;ecart=-0.50");
+        QCOMPARE(closed.labels.split(';').value(4), QStringLiteral("Pièce 200"));
+        QCOMPARE(closed.moment.date(), QDate::currentDate()); // the server's clock
         const RecordCheck check = checkMoneyRecord();
         QVERIFY2(check.intact(), qPrintable(check.report()));
 
-        // Today is closed: the next closing is tomorrow's.
-        QVERIFY_THROWS_EXCEPTION(AppError, prepareClosing(day));
-        const TillClosing next = prepareClosing(day.addDays(1));
+        // Nothing since: an empty Z, after this one.
+        const TillClosing next = prepareClosing("CAISSE-1");
         QCOMPARE(next.number, 2);
-        QCOMPARE(next.from, day.addDays(1));
-        // The same closing twice (another station closed meanwhile) is refused.
+        QCOMPARE(next.previousNumber, 1);
+        QCOMPARE(next.firstLink, closed.lastLink + 1);
+        QCOMPARE(next.tickets, 0);
+        QCOMPARE(next.expected, Cents(0));
+        // The same Z twice (the station closed meanwhile) is refused.
         QVERIFY_THROWS_EXCEPTION(
             AppError, recordClosing(prepared, defaultDenominations(), countOf315_50, QString(), cashier()));
     }
 
-    // A sale of a closed day un-validated later: the closing stays as it was
-    // recorded; the journal of that day changes; the next closing shows the
-    // un-validation and the ticket shown again.
-    void closedDaysStayClosed()
+    // What escaped the closings by days: each event is in the next Z of its
+    // station, whatever its sale's day.
+    void escapesLandInTheNextZ()
+    {
+        struct Case
+        {
+            const char *name;
+            std::function<void()> before; // then a Z
+            std::function<void()> after; // in the next Z
+            int tickets;
+            Cents net;
+            int unvalidations;
+        };
+        const Case cases[] = {
+            { "a sale validated after a Z of the same day",
+                [] { validateBasket({ openSale(1, 40, morning) }, 0, 40, "2"); },
+                [] { validateBasket({ openSale(2, 25, morning.addSecs(6 * 3600)) }, 0, 25, "2"); }, 1, 2500, 0 },
+            { "a sale of a closed day paid the day after",
+                [] {
+                    openSale(1, 30, morning.addDays(-1));
+                    validateBasket({ openSale(2, 10, morning.addDays(-1)) }, 0, 10, "2");
+                },
+                [] { validateBasket({ saleAgain(1) }, 0, 30, "2"); }, 1, 3000, 0 },
+            { "a sale un-validated, then validated again",
+                [] {
+                    validateBasket({ openSale(1, 50, morning) }, 0, 50, "2");
+                    closeDrawer("CAISSE-1");
+                    unvalidate(1);
+                },
+                [] { validateBasket({ saleAgain(1) }, 0, 50, "2"); }, 1, 5000, 0 },
+            { "a ticket's sales un-validated: its last one takes the discount back",
+                [] {
+                    validateBasket({ openSale(1, 40, morning), openSale(2, 60, morning) }, 10, 90, "2");
+                },
+                [] {
+                    unvalidate(2);
+                    unvalidate(1);
+                },
+                0, -9000, 2 },
+        };
+        for (const Case &c : cases) {
+            TestDatabase test;
+            TestDatabase::addCashier(2, "karim");
+            MoneyRecord::setStation("CAISSE-1");
+            c.before();
+            const TillClosing closed = closeDrawer("CAISSE-1");
+            c.after();
+            const TillClosing next = closeDrawer("CAISSE-1");
+            QVERIFY2(next.firstLink == closed.lastLink + 1, c.name);
+            QVERIFY2(
+                next.tickets == c.tickets, qPrintable(QStringLiteral("%1: %2 tickets").arg(c.name).arg(next.tickets)));
+            QVERIFY2(next.net == c.net, qPrintable(QStringLiteral("%1: net %2").arg(c.name).arg(next.net)));
+            QVERIFY2(next.expected == c.net, c.name);
+            QVERIFY2(next.unvalidations == c.unvalidations, c.name);
+            // Every Z together: what the tickets bring now.
+            Cents zs = 0;
+            for (const QSqlRecord &row : listClosings())
+                zs += toCents(row.value("NET"));
+            const Cents tickets = toCents(TestDatabase::scalar("select coalesce(sum(NET), 0) from (select sum(MONTANT) "
+                                                               "- max(REMIS) as NET from VENT_COMTPOI_CODEBARRE "
+                                                               "where VALIDE = 'True' group by NUM_GLOBAL)"));
+            QVERIFY2(
+                zs == tickets, qPrintable(QStringLiteral("%1: Zs %2, tickets %3").arg(c.name).arg(zs).arg(tickets)));
+        }
+    }
+
+    // Two stations on the server, each closing its own drawer: a sale
+    // un-validated at the other station comes out of that one's drawer; the
+    // shop's day holds both Zs.
+    void twoDrawersOnTheServer()
+    {
+        QTemporaryDir folder;
+        TestDatabase::openOnServer(folder);
+        TestDatabase::addCashier(2, "karim");
+        MoneyRecord::setStation("CAISSE-1");
+        validateBasket({ openSale(1, 100, morning) }, 0, 100, "2");
+        recordCashMovement(CashMovementTable::feedings(), { day, Amount(50000), "fond", 2, 0 });
+        MoneyRecord::setStation("CAISSE-2");
+        validateBasket({ openSale(2, 70, morning), openSale(3, 30, morning) }, 5, 95, "2");
+        recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(2000), "banque", 2, 0 });
+        unvalidate(1);
+
+        const TillClosing first = closeDrawer("CAISSE-1");
+        QCOMPARE(first.tickets, 1);
+        QCOMPARE(first.expected, Cents(60000));
+        QCOMPARE(first.unvalidations, 0);
+        const TillClosing second = closeDrawer("CAISSE-2");
+        QCOMPARE(second.tickets, 1);
+        QCOMPARE(second.sales, Cents(10000));
+        QCOMPARE(second.net, Cents(9500 - 10000));
+        QCOMPARE(second.expected, Cents(9500 - 2000 - 10000));
+        QCOMPARE(second.unvalidations, 1);
+        QCOMPARE(second.firstLink, 1); // its first Z: from the record's beginning
+        // Each closes again: nothing left in either drawer.
+        QCOMPARE(prepareClosing("CAISSE-1").firstLink, first.lastLink + 1);
+        QCOMPARE(prepareClosing("CAISSE-2").tickets, 0);
+
+        const QList<TillClosing> shopDay = closingsOfDay(QDate::currentDate());
+        QCOMPARE(shopDay.size(), 2);
+        QCOMPARE(shopDay[0].station + shopDay[1].station, "CAISSE-1CAISSE-2");
+        const Rows summary = daySummaryRows(shopDay, "Supérette du port", QDate::currentDate());
+        QCOMPARE(summary.size(), 2);
+        QCOMPARE(toCents(summary[0].value("ATTENDU")) + toCents(summary[1].value("ATTENDU")), Cents(60000 - 2500));
+        Database::instance().close();
+    }
+
+    // A database closed by days keeps its Zs; the next Z of every station
+    // starts after the last of them.
+    void upgradeKeepsTheClosingsByDays()
+    {
+        TestDatabase test;
+        Database &db = Database::instance();
+        TestDatabase::addCashier(2, "karim");
+        db.define("ALTER TABLE TALVO_CLOTURE DROP NUMERO_DE, DROP NUMERO_A, DROP COUPURES");
+        MoneyRecord::setStation("CAISSE-2");
+        validateBasket({ openSale(1, 40, morning) }, 0, 40, "2");
+        // The closing of the shop's day, as the earlier TALVO recorded it.
+        MoneyRecord::setStation("CAISSE-1");
+        MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
+            db.execute("insert into TALVO_CLOTURE (NUMERO, MOMENT, ID_POSTE, DU, AU, TICKETS, VENTES, REMISES, NET, "
+                       "ALIMENTATIONS, RETRAITS, ATTENDU, COMPTE, ECART, DEVALIDATIONS, MONTANT_DEVALIDE, "
+                       "REIMPRESSIONS) values (1, :M, 'CAISSE-1', :D, :D, 1, 40, 0, 40, 0, 0, 40, 40, 0, 0, 0, 0)",
+                { { "M", morning.addSecs(3600) }, { "D", day } });
+            return MoneyEvent { MoneyRecord::closing, QVariant(), QVariant(), Amount(4000),
+                "z=1;du=2026-12-01;au=2026-12-01;attendu=40.00;compte=40.00;ecart=0.00" };
+        });
+        const qint64 dayClosingLink = lastLink();
+        MoneyRecord::setStation("CAISSE-2");
+        validateBasket({ openSale(2, 25, morning.addSecs(7200)) }, 0, 25, "2");
+
+        QCOMPARE(upgradeDatabase(),
+            (QStringList {
+                "COLUMN TALVO_CLOTURE.NUMERO_DE", "COLUMN TALVO_CLOTURE.NUMERO_A", "COLUMN TALVO_CLOTURE.COUPURES" }));
+        QVERIFY(missingTalvoObjects().isEmpty());
+        const TillClosing byDays = readClosing(1);
+        QCOMPARE(byDays.lastLink, dayClosingLink);
+        QCOMPARE(byDays.expected, Cents(4000));
+        const TillClosing next = prepareClosing("CAISSE-2");
+        QCOMPARE(next.number, 2);
+        QCOMPARE(next.firstLink, dayClosingLink + 1);
+        QCOMPARE(next.tickets, 1);
+        QCOMPARE(next.net, Cents(2500));
+        QCOMPARE(prepareClosing("CAISSE-1").tickets, 0);
+    }
+
+    // The Z ticket's layouts as talvo-db writes them to edit read back the same.
+    void closingLayoutFiles()
+    {
+        for (TicketLanguage language : { TicketLanguage::French, TicketLanguage::Arabic }) {
+            const ReportLayout layout = builtInClosingLayout(language);
+            QCOMPARE(ReportLayout::fromXml(layout.toXml()).toXml(), layout.toXml());
+            QCOMPARE(layout.dataset, "Z");
+        }
+    }
+
+    void denominationLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("reason"); // -1: accepted
+        QTest::addColumn<int>("line");
+        using R = DenominationRefusal;
+        QString fifty;
+        for (int i = 1; i <= 51; ++i)
+            fifty += QStringLiteral("Coupure %1;%1\n").arg(i);
+        QTest::newRow("the shop's own") << "Billet 1000;1000\n\nPièce 0,50;0.5\n" << -1 << 0;
+        QTest::newRow("1 000 000,00 at most") << "Lingot;1000000,00" << -1 << 0;
+        QTest::newRow("not a pair") << "Billet 1000;1000\nBillet 500" << int(R::NotALine) << 2;
+        QTest::newRow("no label") << ";5" << int(R::NotALine) << 1;
+        QTest::newRow("nan") << "Billet;nan" << int(R::NotAnAmount) << 1;
+        QTest::newRow("inf") << "Billet;inf" << int(R::NotAnAmount) << 1;
+        QTest::newRow("negative") << "Pièce;-5" << int(R::NotAnAmount) << 1;
+        QTest::newRow("exponent") << "Billet;1e3" << int(R::NotAnAmount) << 1;
+        QTest::newRow("a thousandth") << "Pièce;0,001" << int(R::TooManyDecimals) << 1;
+        QTest::newRow("zero") << "Pièce;0,00" << int(R::NotPositive) << 1;
+        QTest::newRow("beyond 1 000 000,00") << "Lingot;1000000,01" << int(R::TooLarge) << 1;
+        QTest::newRow("seventeen digits") << "Billet;99999999999999999" << int(R::TooLarge) << 1;
+        QTest::newRow("a long label") << QString(31, 'x') + ";5" << int(R::LabelTooLong) << 1;
+        QTest::newRow("a label twice") << "Billet 200;200\n\nbillet 200;200" << int(R::Duplicate) << 3;
+        QTest::newRow("51 lines") << fifty << int(R::TooManyLines) << 51;
+    }
+
+    // A list refused names its line, and the default list is counted.
+    void denominationLists()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, reason);
+        QFETCH(int, line);
+        const DenominationList list = denominationsFrom(text);
+        if (reason < 0) {
+            QVERIFY(!list.refusal);
+            QCOMPARE(list.denominations.last().value, text.startsWith("Lingot") ? Cents(100000000) : Cents(50));
+            return;
+        }
+        QVERIFY(list.refusal);
+        QCOMPARE(int(list.refusal->reason), reason);
+        QCOMPARE(list.refusal->line, line);
+        QCOMPARE(list.denominations.size(), defaultDenominations().size());
+    }
+
+    // The largest list, each line counted at its largest, fits the closing's columns.
+    void theLargestCountIsRecorded()
     {
         TestDatabase test;
         TestDatabase::addCashier(2, "karim");
-        playTheDay();
-        const TillClosing closed
-            = recordClosing(prepareClosing(day), defaultDenominations(), countOf315_50, QString(), cashier());
-        unvalidate(2);
-        recordTicketShown(1, cashier());
-        QCOMPARE(readCashJournal(day, day).afterDiscount, 55.5);
-        const TillClosing stored = readClosing(closed.number);
-        QCOMPARE(stored.expected, Cents(31550));
-        QCOMPARE(stored.net, Cents(11550));
-        QCOMPARE(stored.unvalidations, 0);
-        const TillClosing next = prepareClosing(day.addDays(1));
-        QCOMPARE(next.unvalidations, 1);
-        QCOMPARE(next.unvalidatedAmount, Cents(6000));
-        QCOMPARE(next.reprints, 1);
-        QCOMPARE(next.expected, Cents(0));
-        QCOMPARE(listClosings().size(), 1);
-    }
-
-    // The Z ticket's layout as talvo-db writes it to edit reads back the same.
-    void closingLayoutFile()
-    {
-        const ReportLayout layout = builtInClosingLayout();
-        QCOMPARE(ReportLayout::fromXml(layout.toXml()).toXml(), layout.toXml());
-        QCOMPARE(layout.dataset, "Z");
-    }
-
-    void denominationLists()
-    {
-        const QList<Denomination> list = denominationsFrom("Billet 1000;1000\n\nPièce 0,50;0,50\n");
-        QCOMPARE(list.size(), 2);
-        QCOMPARE(list[1].label, "Pièce 0,50");
-        QCOMPARE(list[1].value, Cents(50));
-        QCOMPARE(defaultDenominations().size(), 10);
-        for (const char *bad : { "Billet 1000", "Billet;zéro", ";5", "Pièce;-5" })
-            QVERIFY_THROWS_EXCEPTION(AppError, denominationsFrom(bad));
+        QList<Denomination> list;
+        QList<int> counts;
+        for (int i = 0; i < maxDenominations; ++i) {
+            list.append(
+                { QStringLiteral("Coupure %1").arg(i, maxDenominationLabel - 8, 10, QChar('0')), maxDenomination });
+            counts.append(1000000);
+        }
+        MoneyRecord::setStation("CAISSE-1");
+        const TillClosing closed = recordClosing(prepareClosing("CAISSE-1"), list, counts, QString(), cashier());
+        QCOMPARE(closed.counted, Cents(maxDenominations) * maxDenomination * 1000000);
+        QCOMPARE(closed.labels.split(';').size(), maxDenominations);
+        QCOMPARE(closingTicketRows(closed, "Magasin", "karim").size(), maxDenominations);
     }
 };
 

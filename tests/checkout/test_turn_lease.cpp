@@ -316,8 +316,12 @@ private slots:
             QProcess process;
             process.setProcessChannelMode(QProcess::MergedChannels);
             process.start(worker, { m_database, "1", "leave-after", QString::number(leaveAfterMs), QString::number(key) });
-            process.waitForFinished(30000);
-            return std::make_pair(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            const bool ended = process.waitForFinished(30000);
+            if (!ended) {
+                process.kill();
+                process.waitForFinished();
+            }
+            return std::make_pair(ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAll()));
         };
         for (int cycle = 0; cycle < 200; ++cycle) {

@@ -73,8 +73,12 @@ private slots:
         QTest::newRow("tickets across a long range")
             << CashSql::ticketsAcrossManyNumbers << "INDEX (IX_VENTE_NUM_GLOBAL, IX_VENTE_JOUR, IX_VENTE_JOUR)";
         QTest::newRow("a ticket's sales") << CashSql::ticketSales << "IX_VENTE_NUM_GLOBAL";
-        QTest::newRow("last closing") << TillClosingSql::lastClosing << "ORDER PK_TALVO_CLOTURE";
-        QTest::newRow("closing: tickets") << TillClosingSql::ticketsWithSalesIn << "IX_VENTE_JOUR";
+        QTest::newRow("a station's last closing") << TillClosingSql::stationLastClosing << "ORDER PK_TALVO_CLOTURE";
+        QTest::newRow("a drawer's events")
+            << TillClosingSql::drawerTotals << "TALVO_REGISTRE INDEX (PK_TALVO_REGISTRE)";
+        QTest::newRow("a drawer's corrections")
+            << TillClosingSql::drawerCorrections << "TALVO_REGISTRE INDEX (PK_TALVO_REGISTRE)";
+        QTest::newRow("a ticket's validation") << TillClosingSql::ticketValidation << "ORDER PK_TALVO_REGISTRE";
         QTest::newRow("journal: feedings") << CashSql::alim_caisse << "IX_ALIMONTATION_JOUR";
         QTest::newRow("journal: withdrawals") << CashSql::retrait_caisse << "IX_RETRIAE_JOUR";
         QTest::newRow("feedings listed for a period") << CashSql::stat_alimontationPeriod << "IX_ALIMONTATION_DATE";

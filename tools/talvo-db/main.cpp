@@ -156,7 +156,8 @@ int run(const QStringList &args)
         const bool receipt = args[0] == QLatin1String("receipt-layout");
         QDir().mkpath(QFileInfo(args[1]).path());
         QFile file(args[1]);
-        const QByteArray xml = (receipt ? builtInReceiptLayout() : builtInClosingLayout()).toXml();
+        const QByteArray xml
+            = (receipt ? builtInReceiptLayout() : builtInClosingLayout(TicketLanguage::French)).toXml();
         if (!file.open(QIODevice::WriteOnly) || file.write(xml) < 0)
             throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(args[1], file.errorString()));
         out << (receipt ? "receipt" : "Z ticket") << " layout written to " << args[1] << "\n";
