@@ -19,6 +19,7 @@
 #include "gui/widgets/enter_presses_buttons.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/keys.h"
+#include "gui/widgets/label_sides.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
@@ -88,6 +89,9 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     pressFocusedButtonsOnEnter();
     setWindowTitle(windowCaption);
     setLayoutDirection(Qt::LeftToRight); // the checkout reads left to right in both languages
+    resizeWithinScreen(this, 1200, 760);
+    // Shares until laid out: the basket's columns whole, the lines' designations wrapping in the rest.
+    ui->cxSplitter1->setSizes({ 620, 380 });
     buildStatusBar();
     // The catalog is read and French taken before any window is translated.
     m_catalogProblem = InterfaceLanguage::loadCatalog();
@@ -104,6 +108,9 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     setUpCheckout();
     setUpReceipt();
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
+    keepLabelsBesideBoxes(this,
+        { { ui->cxTextEdit1, { ui->Label2 }, { ui->Label5 } },
+            { ui->cxCurrencyEdit2, { ui->Label4 }, { ui->Label6 } } });
     if (!m_catalogProblem.isEmpty())
         showNotice(m_catalogProblem);
 

@@ -4,6 +4,7 @@
 #include "gui/users/password.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
 #include "tests/support/running_station.h"
@@ -239,13 +240,15 @@ private slots:
         QCOMPARE(opened, 2);
     }
 
-    // Maximised at start; restored, centred at its designed size.
+    // Maximised at start; restored, centred at its designed size as far as the screen allows.
     void restoredCentred()
     {
         start();
         window().showAtStart();
         QVERIFY(window().isMaximized());
-        QCOMPARE(window().normalGeometry().size(), QSize(1200, 760));
+        const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(0, titleBarAllowance);
+        QCOMPARE(
+            window().normalGeometry().size(), QSize(1200, 760).boundedTo(free).expandedTo(window().minimumSizeHint()));
         const QPoint offCentre
             = window().normalGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
