@@ -112,7 +112,7 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
         { { ui->cxTextEdit1, { ui->Label2 }, { ui->Label5 } },
             { ui->cxCurrencyEdit2, { ui->Label4 }, { ui->Label6 } } });
     if (!m_catalogProblem.isEmpty())
-        showNotice(m_catalogProblem);
+        showLastingNotice(m_catalogProblem);
 
     Timer1.setSingleShot(true);
     Timer1.setInterval(50);
@@ -168,9 +168,13 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setStyleSheet(QStringLiteral("color: #b00020"));
-    // Long notices wrap within the bar rather than run off the screen.
-    m_notice->setWordWrap(true);
     statusBar()->addPermanentWidget(m_notice);
+    // A notice that lasts the whole run is a marker, its text on hover.
+    m_lastingNotice = new QLabel(QStringLiteral("⚠"), statusBar());
+    m_lastingNotice->setObjectName(QStringLiteral("lastingNotice"));
+    m_lastingNotice->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
+    m_lastingNotice->hide();
+    statusBar()->addPermanentWidget(m_lastingNotice);
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(15000);
     connect(&m_noticeTimer, &QTimer::timeout, this, [this] { placeNotice(QString()); });
@@ -179,7 +183,15 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
 
 QString TFliste_vent_comptoir_codebarre::notice() const
 {
-    return m_notice->text();
+    return m_notice->text().isEmpty() ? QString() : m_notice->toolTip();
+}
+
+void TFliste_vent_comptoir_codebarre::showLastingNotice(const QString &text)
+{
+    qCWarning(talvoEvents).noquote() << "notice:" << text;
+    const QString before = m_lastingNotice->toolTip();
+    m_lastingNotice->setToolTip(before.isEmpty() ? text : before + QLatin1Char('\n') + text);
+    m_lastingNotice->show();
 }
 
 // A notice at the end of the status bar for a while; the eight panels stay in view.
@@ -190,18 +202,19 @@ void TFliste_vent_comptoir_codebarre::showNotice(const QString &text)
     m_noticeTimer.start();
 }
 
-// A notice takes a width of its own and wraps, the bar growing to its lines;
-// none takes no room.
+// A notice takes one line of the width the panels leave, elided, its whole
+// text on hover (and in the log); none takes no room. The bar never grows
+// over the grids.
 void TFliste_vent_comptoir_codebarre::placeNotice(const QString &text)
 {
-    m_notice->setText(text);
+    m_notice->setToolTip(text);
     // The room the eight panels leave at their narrowest.
     int panels = 0;
     for (const QLabel *panel : std::as_const(m_statusPanels))
         panels += std::max(panel->minimumWidth(), panel->minimumSizeHint().width()) + 12;
     const int width = text.isEmpty() ? 0 : std::clamp(statusBar()->width() - panels - 24, 160, 600);
     m_notice->setFixedWidth(width);
-    m_notice->setFixedHeight(text.isEmpty() ? 0 : m_notice->heightForWidth(width));
+    m_notice->setText(m_notice->fontMetrics().elidedText(text.simplified(), Qt::ElideRight, width));
 }
 
 QLabel *TFliste_vent_comptoir_codebarre::statusPanel(int number) const

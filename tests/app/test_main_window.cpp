@@ -1,6 +1,7 @@
 #include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "gui/main/SplashScreen.h"
 #include "gui/main/UFliste_vent_comptoir_codebarre.h"
+#include "gui/report/receipt_report.h"
 #include "gui/users/password.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -238,6 +240,23 @@ private slots:
             child<QPushButton>("cxButton2")->click();
         }
         QCOMPARE(opened, 2);
+    }
+
+    // A long notice keeps the status bar to one line over the grids: elided,
+    // whole on hover and for whoever asks.
+    void noticeOnOneLine()
+    {
+        start();
+        const int barHeight = window().statusBar()->sizeHint().height();
+        QString text;
+        for (int i = 1; i <= 12; ++i)
+            text += QStringLiteral("Le ticket n° %1 n'a pas été imprimé : l'imprimante ne répond pas. ").arg(i);
+        emit window().findChild<ReceiptReport *>()->notice(text);
+        auto *label = child<QLabel>("notice");
+        QCOMPARE(window().notice(), text);
+        QCOMPARE(label->toolTip(), text);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QCOMPARE(window().statusBar()->sizeHint().height(), barHeight);
     }
 
     // Maximised at start; restored, centred at its designed size as far as the screen allows.
