@@ -172,6 +172,7 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
     // A notice that lasts the whole run is a marker, its text on hover.
     m_lastingNotice = new QLabel(QStringLiteral("⚠"), statusBar());
     m_lastingNotice->setObjectName(QStringLiteral("lastingNotice"));
+    m_lastingNotice->setTextFormat(Qt::PlainText);
     m_lastingNotice->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
     m_lastingNotice->hide();
     statusBar()->addPermanentWidget(m_lastingNotice);
