@@ -112,11 +112,13 @@ private slots:
     }
 
     // Added in the dialog: listed by name, unblocked, password, "Poste" and "Info"
-    // in capitals; typed with Enter from box to box.
+    // in capitals; typed with Enter from box to box. The new user's row is the
+    // current one, whatever row was before and wherever the name sorts.
     void addAndLogIn()
     {
         open();
         QCOMPARE(listedNames(), (QStringList { "admin", "caissier" }));
+        grid()->focusRow(rowOf("caissier"));
         WhenModalShown typing([](QWidget *modal) {
             for (const char *text : { "Nadia", "secret", "caisse 2", "matin" }) {
                 QTest::keyClicks(modal->focusWidget(), text);
@@ -125,6 +127,7 @@ private slots:
         });
         click("cxButton1");
         QCOMPARE(listedNames(), (QStringList { "Nadia", "admin", "caissier" }));
+        QCOMPARE(grid()->focusedRow(), rowOf("Nadia"));
         const Rows rows = test->db().select("select * from UTILISA where NAME = 'Nadia'");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].value("PASS").toString(), QStringLiteral("SECRET"));
@@ -184,7 +187,7 @@ private slots:
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.first().text,
             protectedUser ? QStringLiteral("L'Utilisateur Selectionné ne peut pas être Supprimé")
-                          : QStringLiteral("Voulez vous Supprimer l'Utilisateur Selectionné Dans la Liste..."));
+                          : QStringLiteral("Voulez-vous supprimer l'utilisateur « %1 » ?").arg(name));
         QCOMPARE(rowOf(name) >= 0, protectedUser);
 
         if (protectedUser) {
