@@ -2,6 +2,7 @@
 #include "ui_clacul_comptoir.h"
 
 #include "gui/widgets/label_sides.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 
 TF_Calcul_comptoir::TF_Calcul_comptoir(double total, QWidget *parent)
@@ -11,6 +12,7 @@ TF_Calcul_comptoir::TF_Calcul_comptoir(double total, QWidget *parent)
     ui->setupUi(this);
     setLayoutDirection(Qt::LeftToRight); // left to right in both languages
     setFixedSize(358, 240);
+    centreOver(this, parent);
     ui->cxCurrencyEdit2->setDisplayFormat(QStringLiteral(",0.00"));
     ui->cxCurrencyEdit3->setDisplayFormat(QStringLiteral(",0.00"));
     ui->cxCurrencyEdit2->setValue(total);

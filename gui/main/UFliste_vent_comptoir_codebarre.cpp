@@ -120,6 +120,11 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     connect(
         ui->cxButton300, &QToolButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton300Click));
     connect(ui->cxButton4, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton4Click));
+    // A window opened from the settings panel closes it first: the basket is
+    // seen behind the window, not the panel.
+    for (QAbstractButton *opens :
+        { ui->cxButton5, ui->cxButton6, ui->cxButton9, ui->cxButton10, ui->cxButton11, ui->cxButtonCloture })
+        connect(opens, &QAbstractButton::clicked, ui->Panel4, &QWidget::hide);
     connect(ui->cxButton7, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton7Click));
     connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton5Click));
     connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton2Click));

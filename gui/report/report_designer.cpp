@@ -96,6 +96,7 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
     layoutBox->addWidget(m_problem);
     layoutBox->addWidget(buttons);
     resizeWithinScreen(this, 1200, 720);
+    centreOver(this, parent);
     // An administrator's window: it follows the French localizer, as the users
     // and cash windows do.
     m_texts = new Translator(this, Localizer::fixedFrench(),

@@ -1,3 +1,4 @@
+#include "core/base/app_title.h"
 #include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "gui/main/SplashScreen.h"
 #include "gui/main/UFliste_vent_comptoir_codebarre.h"
@@ -187,7 +188,7 @@ private slots:
         QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("Voulez vous Quitte le programme Orvane <Voderez az Orezirized>"));
-        QCOMPARE(boxes[0].title, QString());
+        QCOMPARE(boxes[0].title, applicationTitle()); // one title for every box
         QCOMPARE(boxes[0].icon, QMessageBox::Question);
         QVERIFY(window().isVisible());
 
@@ -240,6 +241,26 @@ private slots:
             child<QPushButton>("cxButton2")->click();
         }
         QCOMPARE(opened, 2);
+    }
+
+    // A window opened from the settings panel closes the panel first: the
+    // basket is seen behind the window, not the panel.
+    void panelClosesBehindItsWindows()
+    {
+        start();
+        logIn(DemoUsers::adminName, DemoUsers::adminPassword);
+        auto *panel = child<QFrame>("Panel4");
+        child<QToolButton>("cxButton300")->click();
+        QVERIFY(panel->isVisible());
+        bool panelShownBehind = true;
+        {
+            WhenModalShown users([&](QWidget *modal) {
+                panelShownBehind = panel->isVisible();
+                modal->findChild<QPushButton *>("cxButton7")->click(); // "Retour"
+            });
+            child<QPushButton>("cxButton6")->click();
+        }
+        QVERIFY(!panelShownBehind);
     }
 
     // A long notice keeps the status bar to one line over the grids: elided,

@@ -202,6 +202,16 @@ private slots:
         }
     }
 
+    // The entry dialog opens in the middle of the users window, not at the screen's corner.
+    void entryDialogCentred()
+    {
+        open();
+        window->move(40, 30);
+        TF_sasis_utilisateur entry(window);
+        const QPoint offCentre = entry.geometry().center() - window->geometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    }
+
     // Blocked from the list when the row is left, or on "Retour": no longer offered
     // at the login, refused.
     void blockedUserCannotLogIn()
