@@ -12,7 +12,7 @@ CashMovementTexts feedingTexts()
     texts.amountLabel = QStringLiteral("Montant Alimontation");
     texts.dateColumn = QStringLiteral("Date de l'Alimentation");
     texts.amountColumn = QStringLiteral("Montant Alimenté");
-    texts.amountFormat = QStringLiteral("0.00"); // as its footer and its box show amounts
+    texts.amountFormat = QStringLiteral(",0.00"); // as its footer and its box show amounts
     texts.deletionQuestion = QStringLiteral("Voulez vous supprimer cette Alimentation de Caisse");
     return texts;
 }

@@ -12,7 +12,7 @@ CashMovementTexts withdrawalTexts()
     texts.amountLabel = QStringLiteral("Montant Retrait");
     texts.dateColumn = QStringLiteral("Date de Retrait");
     texts.amountColumn = QStringLiteral("Montant Retrait");
-    texts.amountFormat = QStringLiteral("0.00");
+    texts.amountFormat = QStringLiteral(",0.00");
     texts.deletionQuestion = QStringLiteral("Voulez vous supprimer ce Retrait de Caisse");
     texts.newIsDefault = true;
     return texts;

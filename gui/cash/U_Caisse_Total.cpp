@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString amountFormat = QStringLiteral("0.00");
+const QString amountFormat = QStringLiteral(",0.00");
 const QString countFormat = QStringLiteral("0");
 
 void showSum(QLineEdit *box, const std::optional<double> &sum)

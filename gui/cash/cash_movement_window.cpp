@@ -30,7 +30,7 @@ CashMovementWindow::CashMovementWindow(
     ui->Label1->setText(texts.registerLabel);
     ui->Label2->setText(texts.dateLabel);
     ui->Label3->setText(texts.amountLabel);
-    ui->cxCurrencyEdit1->setDisplayFormat(QStringLiteral("0.00"));
+    ui->cxCurrencyEdit1->setDisplayFormat(QStringLiteral(",0.00"));
     ui->cxCurrencyEdit1->setValue(0);
     ui->cxCurrencyEdit4->clear(); // nothing fills the drawer display
     ui->cxTextEdit2->setMaxLength(observationLength);
@@ -83,7 +83,7 @@ void CashMovementWindow::setUpGrid()
     });
     grid->setSummaries(
         { { GridSummary::Count, QString(), QStringLiteral("0"), QStringLiteral("cxGridDBTableView1Column5") },
-            { GridSummary::Sum, m_table.amountField, QStringLiteral("0.00"),
+            { GridSummary::Sum, m_table.amountField, QStringLiteral(",0.00"),
                 QStringLiteral("cxGridDBTableView1Column3") } },
         true);
     grid->setFilterRowPrompt(QStringLiteral("Recherche ici ..."));

@@ -6,6 +6,7 @@
 #include "gui/report/receipt_report.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/keys.h"
+#include "gui/widgets/label_sides.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
@@ -46,6 +47,7 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
     m_waitNotice->setTextFormat(Qt::PlainText);
     ui->topBarLayout->addWidget(m_waitNotice);
     setLayoutDirection(Qt::LeftToRight); // left to right in both languages
+    resizeWithinScreen(this, 1100, 640);
     QFont title = ui->Label5->font();
     title.setPointSize(16);
     title.setBold(true);
@@ -58,12 +60,13 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
     for (const char *entry : { "Bon  Valide", "Bon Non Valide", "Statistique vente" })
         journal->addAction(QString::fromUtf8(entry));
     ui->cxButton2->setMenu(journal);
-    ui->cxSplitter1->setSizes({ 700, 400 }); // taken as shares until the window is laid out
+    // Taken as shares until the window is laid out: the sales' eight columns whole.
+    ui->cxSplitter1->setSizes({ 730, 270 });
     setUpGrids();
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
-    placeLabels();
-    connect(&Localizer::interfaceLanguage(), &Localizer::cultureChanged, this,
-        &TF_liste_vente_codearre_enattent::placeLabels);
+    keepLabelsBesideBoxes(this,
+        { { ui->cxTextEdit1, { ui->Label2 }, { ui->Label1 } }, { ui->cxCurrencyEdit2, { ui->Label3 }, { ui->Label4 } },
+            { ui->cxDateEdit2, { ui->Label6 } }, { ui->cxDateEdit3, { ui->Label7 } } });
 
     connect(ui->cxButton9, &QPushButton::clicked, this, guard(this, &TF_liste_vente_codearre_enattent::cxButton9Click));
     connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &TF_liste_vente_codearre_enattent::cxButton1Click));
@@ -86,27 +89,9 @@ TF_liste_vente_codearre_enattent::TF_liste_vente_codearre_enattent(const Session
 
 TF_liste_vente_codearre_enattent::~TF_liste_vente_codearre_enattent() = default;
 
-// The window reads left to right in both languages, its boxes in the same
-// order; an Arabic label stands on its box's right, where a right-to-left
-// reader takes it for that box's (and not for the next one's).
-void TF_liste_vente_codearre_enattent::placeLabels()
-{
-    const bool arabic = Localizer::interfaceLanguage().culture() == Localizer::arabic;
-    const QList<std::tuple<QBoxLayout *, QWidget *, QWidget *>> pairs {
-        { ui->topBarLayout, ui->Label2, ui->cxTextEdit1 },
-        { ui->topBarLayout, ui->Label3, ui->cxCurrencyEdit2 },
-        { ui->periodBarLayout, ui->Label6, ui->cxDateEdit2 },
-        { ui->periodBarLayout, ui->Label7, ui->cxDateEdit3 },
-    };
-    for (const auto &[layout, label, box] : pairs) {
-        layout->removeWidget(label);
-        layout->insertWidget(layout->indexOf(box) + (arabic ? 1 : 0), label);
-    }
-}
-
 void TF_liste_vente_codearre_enattent::setUpGrids()
 {
-    const QString amount = QStringLiteral("0.00");
+    const QString amount = QStringLiteral(",0.00");
     DataGrid *sales = ui->cxGridDBTableView3;
     sales->setColumns({
         { QStringLiteral("ViewUtilsateur"), QStringLiteral("Utilisateur"), QStringLiteral("CLE_UTILSA") },
@@ -127,8 +112,8 @@ void TF_liste_vente_codearre_enattent::setUpGrids()
         true);
     sales->setFilterRowVisible(true);
     sales->setFilterRowPrompt(QStringLiteral("Recherche"));
-    // The eight columns share the grid's width, long texts wrapping: all in
-    // view at the window's opening size, without a horizontal scroll.
+    // The eight columns share the grid's width by what they show: all in view
+    // at the window's opening size, headers and barcodes whole.
     sales->setColumnsShareWidth(true);
     sales->sortBy(QStringLiteral("cxGridDBTableView3NUM_VENT"), Qt::DescendingOrder);
 

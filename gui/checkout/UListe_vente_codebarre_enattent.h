@@ -46,7 +46,6 @@ protected:
 
 private:
     void setUpGrids();
-    void placeLabels();
     // Reads the listing and shows it, its last row in focus. False when it found nothing.
     bool list(const SalesListing &listing);
     std::optional<QSqlRecord> focusedSale() const;

@@ -1,7 +1,7 @@
 #include "gui/checkout/basket_grids.h"
 
 namespace {
-const QString basketSumFormat = QStringLiteral("0.00");
+const QString basketSumFormat = QStringLiteral(",0.00");
 }
 
 void setUpBasketGrids(DataGrid &basket, DataGrid &lines)
@@ -32,15 +32,15 @@ void setUpBasketGrids(DataGrid &basket, DataGrid &lines)
         { QStringLiteral("cxGridDBTableView5DESIGNATION"), QStringLiteral("Désignation"), QStringLiteral("DES"),
             QString(), false, true },
         { QStringLiteral("cxGridDBTableView5QTT"), QStringLiteral("Qte"), QStringLiteral("QTT"),
-            QStringLiteral("0.00") },
+            QStringLiteral(",0.00") },
         { QStringLiteral("cxGridDBTableView5PRIX"), QStringLiteral("Prix"), QStringLiteral("PRIX"),
-            QStringLiteral("0.00") },
+            QStringLiteral(",0.00") },
         { QStringLiteral("cxGridDBTableView5Column2"), QStringLiteral("Montant"),
-            QStringLiteral("MONTANT_ARTICLE_APRE_RESTOURNE"), QStringLiteral("0.00") },
+            QStringLiteral("MONTANT_ARTICLE_APRE_RESTOURNE"), QStringLiteral(",0.00") },
     });
     lines.setSummaries(
         { { GridSummary::Count, QString(), QStringLiteral("00"), QStringLiteral("cxGridDBTableView5DESIGNATION") },
-            { GridSummary::Sum, QStringLiteral("MONTANT_ARTICLE_APRE_RESTOURNE"), QStringLiteral("0.00"),
+            { GridSummary::Sum, QStringLiteral("MONTANT_ARTICLE_APRE_RESTOURNE"), QStringLiteral(",0.00"),
                 QStringLiteral("cxGridDBTableView5Column2") } },
         true);
 }

@@ -19,6 +19,7 @@
 #include "gui/widgets/enter_presses_buttons.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/keys.h"
+#include "gui/widgets/label_sides.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
@@ -88,6 +89,9 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     pressFocusedButtonsOnEnter();
     setWindowTitle(windowCaption);
     setLayoutDirection(Qt::LeftToRight); // the checkout reads left to right in both languages
+    resizeWithinScreen(this, 1200, 760);
+    // Shares until laid out: the basket's columns whole, the lines' designations wrapping in the rest.
+    ui->cxSplitter1->setSizes({ 620, 380 });
     buildStatusBar();
     // The catalog is read and French taken before any window is translated.
     m_catalogProblem = InterfaceLanguage::loadCatalog();
@@ -104,8 +108,11 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     setUpCheckout();
     setUpReceipt();
     Translator1 = new Translator(this, Localizer::interfaceLanguage(), translatedProperties());
+    keepLabelsBesideBoxes(this,
+        { { ui->cxTextEdit1, { ui->Label2 }, { ui->Label5 } },
+            { ui->cxCurrencyEdit2, { ui->Label4 }, { ui->Label6 } } });
     if (!m_catalogProblem.isEmpty())
-        showNotice(m_catalogProblem);
+        showLastingNotice(m_catalogProblem);
 
     Timer1.setSingleShot(true);
     Timer1.setInterval(50);
@@ -113,6 +120,11 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     connect(
         ui->cxButton300, &QToolButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton300Click));
     connect(ui->cxButton4, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton4Click));
+    // A window opened from the settings panel closes it first: the basket is
+    // seen behind the window, not the panel.
+    for (QAbstractButton *opens :
+        { ui->cxButton5, ui->cxButton6, ui->cxButton9, ui->cxButton10, ui->cxButton11, ui->cxButtonCloture })
+        connect(opens, &QAbstractButton::clicked, ui->Panel4, &QWidget::hide);
     connect(ui->cxButton7, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton7Click));
     connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton5Click));
     connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton2Click));
@@ -161,9 +173,14 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setStyleSheet(QStringLiteral("color: #b00020"));
-    // Long notices wrap within the bar rather than run off the screen.
-    m_notice->setWordWrap(true);
     statusBar()->addPermanentWidget(m_notice);
+    // A notice that lasts the whole run is a marker, its text on hover.
+    m_lastingNotice = new QLabel(QStringLiteral("⚠"), statusBar());
+    m_lastingNotice->setObjectName(QStringLiteral("lastingNotice"));
+    m_lastingNotice->setTextFormat(Qt::PlainText);
+    m_lastingNotice->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
+    m_lastingNotice->hide();
+    statusBar()->addPermanentWidget(m_lastingNotice);
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(15000);
     connect(&m_noticeTimer, &QTimer::timeout, this, [this] { placeNotice(QString()); });
@@ -172,7 +189,15 @@ void TFliste_vent_comptoir_codebarre::buildStatusBar()
 
 QString TFliste_vent_comptoir_codebarre::notice() const
 {
-    return m_notice->text();
+    return m_notice->text().isEmpty() ? QString() : m_notice->toolTip();
+}
+
+void TFliste_vent_comptoir_codebarre::showLastingNotice(const QString &text)
+{
+    qCWarning(talvoEvents).noquote() << "notice:" << text;
+    const QString before = m_lastingNotice->toolTip();
+    m_lastingNotice->setToolTip(before.isEmpty() ? text : before + QLatin1Char('\n') + text);
+    m_lastingNotice->show();
 }
 
 // A notice at the end of the status bar for a while; the eight panels stay in view.
@@ -183,18 +208,19 @@ void TFliste_vent_comptoir_codebarre::showNotice(const QString &text)
     m_noticeTimer.start();
 }
 
-// A notice takes a width of its own and wraps, the bar growing to its lines;
-// none takes no room.
+// A notice takes one line of the width the panels leave, elided, its whole
+// text on hover (and in the log); none takes no room. The bar never grows
+// over the grids.
 void TFliste_vent_comptoir_codebarre::placeNotice(const QString &text)
 {
-    m_notice->setText(text);
+    m_notice->setToolTip(text);
     // The room the eight panels leave at their narrowest.
     int panels = 0;
     for (const QLabel *panel : std::as_const(m_statusPanels))
         panels += std::max(panel->minimumWidth(), panel->minimumSizeHint().width()) + 12;
     const int width = text.isEmpty() ? 0 : std::clamp(statusBar()->width() - panels - 24, 160, 600);
     m_notice->setFixedWidth(width);
-    m_notice->setFixedHeight(text.isEmpty() ? 0 : m_notice->heightForWidth(width));
+    m_notice->setText(m_notice->fontMetrics().elidedText(text.simplified(), Qt::ElideRight, width));
 }
 
 QLabel *TFliste_vent_comptoir_codebarre::statusPanel(int number) const

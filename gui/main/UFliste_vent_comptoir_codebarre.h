@@ -97,6 +97,8 @@ private:
     void showBasket();
     void showLines();
     void showNotice(const QString &text);
+    // For the whole run (no catalog): a marker in the status bar, the text on hover.
+    void showLastingNotice(const QString &text);
     void placeNotice(const QString &text);
     void useLanguage(bool arabic);
 
@@ -110,6 +112,7 @@ private:
     Translator *Translator1 = nullptr;
     QList<QLabel *> m_statusPanels;
     QLabel *m_notice = nullptr;
+    QLabel *m_lastingNotice = nullptr;
     QTimer m_noticeTimer;
     QTimer Timer1;
     QTimer m_clockTick;

@@ -6,6 +6,7 @@
 
 #include "core/data/session.h"
 #include "core/receipt/printer_assignments.h"
+#include "gui/widgets/keys.h"
 #include "gui/widgets/message_box.h"
 
 #include <QCompleter>
@@ -45,6 +46,11 @@ TETAT_IMPRIMENT::TETAT_IMPRIMENT(Session &session, QWidget *parent)
     navigate(ui->DBNavigator1Prior, DataGrid::Move::Prior);
     navigate(ui->DBNavigator1Next, DataGrid::Move::Next);
     navigate(ui->DBNavigator1Last, DataGrid::Move::Last);
+    // Enter in the report's list moves on to the printer's; in the printer's
+    // it saves: never the dialog's default button, which closed it unsaved.
+    (new EnterMovesOn(this))->moves(ui->cxComboBox2, ui->cxComboBox1).runs(ui->cxComboBox1, [this] {
+        SpeedButton2Click();
+    });
     guarded([this] { FormCreate(); });
 }
 

@@ -3,6 +3,7 @@
 #include "gui/report/report_render.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 
 #include <QDialogButtonBox>
@@ -27,6 +28,9 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
     , m_problem(new QLabel(this))
     , m_place(new QLabel(this))
 {
+    // French in both languages, read left to right: the layout's XML lines
+    // from their start, in Arabic too.
+    setLayoutDirection(Qt::LeftToRight);
     m_editor->setObjectName(QStringLiteral("layoutText"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setPlainText(
@@ -91,7 +95,8 @@ ReportDesigner::ReportDesigner(const DesignedReport &report, QWidget *parent)
     layoutBox->addWidget(m_place);
     layoutBox->addWidget(m_problem);
     layoutBox->addWidget(buttons);
-    resize(1200, 720);
+    resizeWithinScreen(this, 1200, 720);
+    centreOver(this, parent);
     // An administrator's window: it follows the French localizer, as the users
     // and cash windows do.
     m_texts = new Translator(this, Localizer::fixedFrench(),

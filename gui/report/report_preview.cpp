@@ -1,4 +1,5 @@
 #include "gui/report/report_preview.h"
+#include "gui/widgets/placement.h"
 
 #include "gui/report/report_output.h"
 #include "gui/widgets/error_report.h"
@@ -50,6 +51,7 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     layout->addWidget(scroll);
     layout->addWidget(buttons);
     resize(page->pixmap().width() + 60, 700);
+    centreOver(this, parent);
 }
 
 void ReportPreview::printClick()

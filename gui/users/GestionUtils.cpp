@@ -71,16 +71,25 @@ void TGUtils::FormShow()
     readList();
 }
 
-// Read again, a row stays current (the one that was, or the first), so that
-// "Changer" and "Supprimer" act without a click first.
-void TGUtils::readList()
+// Read again, a row stays current so that "Changer" and "Supprimer" act
+// without a click first: the user named (the one just added or changed),
+// else the row at the place of the one that was (the next, after a
+// deletion), else the first. Never another user the list's order brought there.
+void TGUtils::readList(const QString &focusedName)
 {
     postPendingChange();
     DataGrid *grid = ui->cxGridDBTableView3;
     const int focused = std::max(grid->focusedRow(), 0);
     grid->setRows(listUsers());
-    if (grid->rowCount() > 0)
-        grid->focusRow(std::min(focused, grid->rowCount() - 1));
+    if (grid->rowCount() == 0)
+        return;
+    for (int row = 0; row < grid->rowCount() && !focusedName.isEmpty(); ++row) {
+        if (grid->rows().at(row).value(QStringLiteral("NAME")).toString() == focusedName) {
+            grid->focusRow(row);
+            return;
+        }
+    }
+    grid->focusRow(std::min(focused, grid->rowCount() - 1));
 }
 
 void TGUtils::postPendingChange()
@@ -116,15 +125,17 @@ void TGUtils::done(int result)
 // save is said, and the dialog comes back with what was typed.
 void TGUtils::enterUser(TF_sasis_utilisateur &dialog)
 {
+    QString saved;
     while (dialog.exec() == QDialog::Accepted) {
         try {
             saveUser(dialog.entry());
+            saved = dialog.entry().name;
             break;
         } catch (const AppError &error) {
             reportError(error.message());
         }
     }
-    readList();
+    readList(saved);
 }
 
 void TGUtils::cxButton1Click()
@@ -156,8 +167,10 @@ void TGUtils::cxButton2Click()
         refuseProtected();
         return;
     }
+    // The question names the user, so that a wrong row is seen before it is too late.
     if (!MessageBoxes::question(this, QMessageBox::Question, applicationTitle(),
-            Translator1->GetText(QStringLiteral("Voulez vous Supprimer l'Utilisateur Selectionné Dans la Liste..."))))
+            Translator1->GetText(QStringLiteral("Voulez-vous supprimer l'utilisateur « %1 » ?"))
+                .arg(user.value(QStringLiteral("NAME")).toString())))
         return;
     postPendingChange();
     switch (deleteUser(user.value(QStringLiteral("CLE_USER")).toInt())) {

@@ -35,7 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void readList();
+    void readList(const QString &focusedName = QString());
     void enterUser(TF_sasis_utilisateur &dialog);
     void postPendingChange();
 

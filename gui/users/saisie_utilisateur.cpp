@@ -3,6 +3,7 @@
 
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/keys.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 #include "gui/widgets/upper_case_validator.h"
 
@@ -13,6 +14,7 @@ TF_sasis_utilisateur::TF_sasis_utilisateur(QWidget *parent)
     ui->setupUi(this);
     setLayoutDirection(Qt::LeftToRight); // left to right in both languages
     setFixedSize(sizeHint());
+    centreOver(this, parent); // over the users window, not at the screen's corner
     for (QLineEdit *box : { ui->MaskEdit2, ui->MaskEdit3, ui->MaskEdit4 })
         box->setValidator(new UpperCaseValidator(box));
     // Enter moves to the next box; in the last one it saves.

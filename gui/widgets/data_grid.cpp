@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,9 +16,28 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <optional>
 
 namespace {
+
+const int leftToRightRole = Qt::UserRole + 1; // true for a number or a date
+
+bool isNumberOrDate(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString displayText(const QVariant &value, const QString &format)
 {
@@ -80,6 +100,8 @@ public:
             return displayText(raw, columns[index.column()].format);
         case Qt::UserRole: // sorting and filtering compare the values themselves
             return raw;
+        case leftToRightRole:
+            return isNumberOrDate(raw) || !columns[index.column()].format.isEmpty();
         case Qt::BackgroundRole:
             return columns[index.column()].highlight.isValid() ? QVariant(columns[index.column()].highlight)
                                                                : QVariant();
@@ -91,8 +113,8 @@ public:
             return bold;
         }
         case Qt::TextAlignmentRole: {
-            const bool number = raw.typeId() == QMetaType::Double || raw.typeId() == QMetaType::Int
-                || raw.typeId() == QMetaType::LongLong;
+            const bool number
+                = isNumberOrDate(raw) && raw.typeId() != QMetaType::QDate && raw.typeId() != QMetaType::QDateTime;
             return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
         default:
@@ -126,11 +148,13 @@ public:
     }
 };
 
-// Draws a one-pixel line under each cell, for the grids that show no grid.
-class RowLineDelegate : public QStyledItemDelegate
+// A number or a date reads left to right in either direction ("-3,50", never
+// "3,50-"), on the side the view puts it; the grids that show no grid get a
+// one-pixel line under each cell.
+class CellDelegate : public QStyledItemDelegate
 {
 public:
-    RowLineDelegate(QPalette::ColorRole line, QObject *parent)
+    CellDelegate(std::optional<QPalette::ColorRole> line, QObject *parent)
         : QStyledItemDelegate(parent)
         , m_line(line)
     {
@@ -139,14 +163,34 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
+        if (!m_line)
+            return;
         painter->save();
-        painter->setPen(option.palette.color(m_line));
+        painter->setPen(option.palette.color(*m_line));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(leftToRightRole).toBool())
+            return;
+        option->displayAlignment = QStyle::visualAlignment(option->direction, option->displayAlignment);
+        option->direction = Qt::LeftToRight;
+    }
+
 private:
-    QPalette::ColorRole m_line;
+    std::optional<QPalette::ColorRole> m_line;
+};
+
+// The table, with the width its texts need open to the grid.
+class GridView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    using QTableView::sizeHintForColumn;
 };
 
 class GridFilterModel : public QSortFilterProxyModel
@@ -190,13 +234,16 @@ protected:
         QFont bold = font();
         bold.setBold(true);
         painter.setFont(bold);
+        painter.setLayoutDirection(Qt::LeftToRight); // "-3,50", never "3,50-"
         const int offset = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
         for (const auto &[column, text] : texts) {
             const int x = offset + m_view->horizontalHeader()->sectionViewportPosition(column) + m_view->frameWidth();
             const QRect cell(x + 2, 0, m_view->horizontalHeader()->sectionSize(column) - 4, height());
             // On the side the view puts its numbers, whatever the direction.
-            painter.drawText(
-                cell, int(QStyle::visualAlignment(m_view->layoutDirection(), Qt::AlignRight | Qt::AlignVCenter)), text);
+            painter.drawText(cell,
+                int(QStyle::visualAlignment(m_view->layoutDirection(), Qt::AlignRight | Qt::AlignVCenter)
+                    | Qt::AlignAbsolute),
+                text);
         }
     }
 
@@ -206,7 +253,7 @@ private:
 
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent)
-    , m_view(new QTableView(this))
+    , m_view(new GridView(this))
     , m_model(new RecordTableModel(this))
     , m_proxy(new GridFilterModel(this))
     , m_footer(new GridFooter(m_view, this))
@@ -217,6 +264,7 @@ DataGrid::DataGrid(QWidget *parent)
         = [this](int row, const QString &column, bool ticked) { emit checkEdited(row, column, ticked); };
     m_proxy->setSortRole(Qt::UserRole);
     m_view->setModel(m_proxy);
+    m_view->setItemDelegate(new CellDelegate(std::nullopt, m_view));
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -228,6 +276,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->setSortingEnabled(true);
     m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setFocusProxy(m_view);
+    m_view->viewport()->installEventFilter(this); // shares its width when it changes
 
     m_filterRow->setFixedHeight(QLineEdit().sizeHint().height());
     m_filterRow->hide();
@@ -336,7 +385,7 @@ void DataGrid::resizeEvent(QResizeEvent *event)
 }
 
 // The stretched columns take the width left (their long texts wrapping);
-// the others share it, or keep widths of their own.
+// the others share it by content, or keep widths of their own.
 void DataGrid::applyColumnWidths()
 {
     QHeaderView *header = m_view->horizontalHeader();
@@ -344,17 +393,91 @@ void DataGrid::applyColumnWidths()
     for (int i = 0; i < m_model->columns.size(); ++i) {
         stretched = stretched || m_model->columns[i].stretch;
         header->setSectionResizeMode(
-            i, m_model->columns[i].stretch || m_shareWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+            i, m_model->columns[i].stretch && !m_shareWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
     header->setStretchLastSection(!stretched && !m_shareWidth);
+    if (m_shareWidth) {
+        shareWidthByContent();
+        return;
+    }
+    for (int i = 0; i < m_model->columns.size(); ++i) {
+        if (!m_model->columns[i].stretch) // its caption whole, rows or not
+            header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
+    }
+}
+
+// Each column gets what its header and its texts need, whole; the width left
+// over goes to the stretched columns, or to all in proportion. Short of
+// width, the columns of words give some up and wrap, while headers, numbers,
+// dates and barcodes stay whole; shorter still, the grid scrolls rather than
+// cut them.
+void DataGrid::shareWidthByContent()
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    const int columns = int(m_model->columns.size());
+    QList<int> needs(columns, 0);
+    QList<int> floors(columns, 0);
+    const int rows = std::min(m_proxy->rowCount(), 500); // enough to measure, bounded for long lists
+    const QFontMetrics metrics = m_view->fontMetrics();
+    // The cell's padding either side of its text (a delegate's), and a pixel each side for the lines.
+    const int textMargins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 2);
+    for (int i = 0; i < columns; ++i) {
+        if (m_model->columns[i].hidden)
+            continue;
+        floors[i] = header->sectionSizeHint(i);
+        for (int row = 0; row < rows; ++row) {
+            const QString text = m_proxy->index(row, i).data().toString();
+            if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+                floors[i] = std::max(floors[i], metrics.horizontalAdvance(text) + textMargins);
+        }
+        needs[i] = std::max(floors[i], static_cast<GridView *>(m_view)->sizeHintForColumn(i));
+    }
+    const auto sum = [](const QList<int> &widths) { return std::accumulate(widths.cbegin(), widths.cend(), 0); };
+    const int available = m_view->viewport()->width();
+    const int total = sum(needs);
+    if (total == 0)
+        return;
+    int stretchedNeeds = 0;
+    for (int i = 0; i < columns; ++i)
+        stretchedNeeds += m_model->columns[i].stretch ? needs[i] : 0;
+    QList<int> widths(columns, 0);
+    if (total <= available) {
+        const int extra = available - total;
+        for (int i = 0; i < columns; ++i)
+            widths[i] = needs[i]
+                + (stretchedNeeds > 0 ? (m_model->columns[i].stretch ? extra * needs[i] / stretchedNeeds : 0)
+                                      : extra * needs[i] / total);
+    } else {
+        const int floorTotal = sum(floors);
+        const int spare = std::max(0, available - floorTotal);
+        for (int i = 0; i < columns; ++i)
+            widths[i] = floors[i] + (total > floorTotal ? (needs[i] - floors[i]) * spare / (total - floorTotal) : 0);
+    }
+    int last = -1;
+    for (int i = 0; i < columns; ++i) {
+        if (m_model->columns[i].hidden)
+            continue;
+        header->resizeSection(i, widths[i]);
+        last = i;
+    }
+    // What rounding left goes to the last column, so that the grid is filled.
+    if (last >= 0)
+        header->resizeSection(last, header->sectionSize(last) + std::max(0, available - sum(widths)));
+    if (!m_fixedRowHeight)
+        m_view->resizeRowsToContents();
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_shareWidth)
+        shareWidthByContent();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataGrid::setColumnsShareWidth(bool share)
 {
     m_shareWidth = share;
     applyColumnWidths();
-    // The shares may round a pixel over the width: no scroll bar for that.
-    m_view->setHorizontalScrollBarPolicy(share ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void DataGrid::setFixedRowHeight(int rowHeight, int headerHeight)
@@ -371,11 +494,10 @@ void DataGrid::setLines(Lines lines)
 {
     m_view->setShowGrid(lines == Lines::Both);
     QAbstractItemDelegate *previous = m_view->itemDelegate();
-    if (lines == Lines::Both)
-        m_view->setItemDelegate(new QStyledItemDelegate(m_view));
-    else
-        m_view->setItemDelegate(
-            new RowLineDelegate(lines == Lines::BetweenRows ? QPalette::Mid : QPalette::Base, m_view));
+    std::optional<QPalette::ColorRole> line;
+    if (lines != Lines::Both)
+        line = lines == Lines::BetweenRows ? QPalette::Mid : QPalette::Base;
+    m_view->setItemDelegate(new CellDelegate(line, m_view));
     if (previous && previous->parent() == m_view)
         previous->deleteLater();
 }
@@ -419,6 +541,8 @@ void DataGrid::setColumnHeader(const QString &columnName, const QString &header)
         return;
     m_model->columns[column].header = header;
     emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+    if (m_shareWidth)
+        shareWidthByContent();
 }
 
 void DataGrid::sortBy(const QString &columnName, Qt::SortOrder order)

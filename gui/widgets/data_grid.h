@@ -55,7 +55,8 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     void setSummaries(const QList<GridSummary> &summaries, bool footerVisible);
     void setFilterRowVisible(bool visible);
-    // The columns share the grid's width, so that every one stays in view.
+    // The columns share the grid's width by what they show, headers and texts
+    // whole, so that every one stays in view when the width allows.
     void setColumnsShareWidth(bool share);
     // Every row, and the header, of this height in pixels; rows otherwise grow
     // with their text.
@@ -106,9 +107,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyColumnWidths();
+    void shareWidthByContent();
     void updateFooter();
     int columnIndex(const QString &columnName) const;
     void placeFilters();

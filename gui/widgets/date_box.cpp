@@ -10,6 +10,7 @@ const QString dayFormat = QStringLiteral("dd/MM/yyyy");
 DateBox::DateBox(QWidget *parent)
     : QLineEdit(parent)
 {
+    setLayoutDirection(Qt::LeftToRight); // day/month/year in their order in a right-to-left window too
     setInputMask(QStringLiteral("00/00/0000;_"));
     setClearButtonEnabled(true);
     QAction *today = addAction(style()->standardIcon(QStyle::SP_BrowserReload), QLineEdit::TrailingPosition);

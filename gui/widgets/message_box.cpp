@@ -1,5 +1,6 @@
 #include "gui/widgets/message_box.h"
 
+#include "core/base/app_title.h"
 #include "core/base/event_log.h"
 
 #include <QQueue>
@@ -19,8 +20,11 @@ QMessageBox::StandardButton answerInTests(const MessageBoxes::Box &box)
 }
 } // namespace
 
-QMessageBox::StandardButton MessageBoxes::show(const Box &box)
+QMessageBox::StandardButton MessageBoxes::show(const Box &asked)
 {
+    // One title for every box of the program, whatever its caller passed.
+    Box box = asked;
+    box.title = applicationTitle();
     if (box.icon == QMessageBox::Critical || box.icon == QMessageBox::Warning)
         qCWarning(talvoEvents).noquote() << "message:" << box.text;
     else

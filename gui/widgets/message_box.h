@@ -13,7 +13,7 @@ public:
     {
         QWidget *parent = nullptr; // owner; nullptr for a box with no owner
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString title;
+        QString title; // shown as the program's title, the same for every box
         QString text;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

@@ -11,6 +11,7 @@ MoneyBox::MoneyBox(QWidget *parent)
     : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setLayoutDirection(Qt::LeftToRight); // "-3,50", never "3,50-", in a right-to-left window too
     setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9 \\x{00A0}\\x{202F}.,]*$")), this));
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {

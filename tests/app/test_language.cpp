@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryFile>
@@ -175,6 +176,35 @@ private slots:
         QCOMPARE(printers->layoutDirection(), Qt::LeftToRight);
         delete printers;
         choose("Francais");
+    }
+
+    // The checkout and the change calculator read left to right in both
+    // languages; in Arabic each label stands on its box's right, in French on
+    // its left, so that either reader takes it for that box's.
+    void labelsBesideTheirBoxes()
+    {
+        station = std::make_unique<RunningStation>();
+        TF_Calcul_comptoir change(10);
+        change.show();
+        const QList<std::pair<QWidget *, QStringList>> windows {
+            { &station->window(), { "Label2:cxTextEdit1", "Label4:cxCurrencyEdit2" } },
+            { &change, { "Label1:cxCurrencyEdit2", "Label2:cxCurrencyEdit1", "Label3:cxCurrencyEdit3" } },
+        };
+        for (const bool arabic : { true, false }) {
+            choose(arabic ? "Arabe" : "Francais");
+            for (const auto &[window, pairs] : windows) {
+                window->layout()->activate();
+                for (const QString &pair : pairs) {
+                    const QWidget *label = window->findChild<QWidget *>(pair.section(':', 0, 0));
+                    const QWidget *box = window->findChild<QWidget *>(pair.section(':', 1, 1));
+                    const QRect labelPlace(label->mapTo(window, QPoint()), label->size());
+                    const QRect boxPlace(box->mapTo(window, QPoint()), box->size());
+                    QVERIFY2(arabic ? labelPlace.left() > boxPlace.right() : labelPlace.right() < boxPlace.left(),
+                        qPrintable(pair + (arabic ? " in Arabic" : " in French")));
+                    QVERIFY(labelPlace.top() < boxPlace.bottom() && labelPlace.bottom() > boxPlace.top()); // its line
+                }
+            }
+        }
     }
 
     // Every text path a window lists names one of its parts: a path that names

@@ -1,9 +1,12 @@
+#include "core/base/app_title.h"
 #include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "gui/main/SplashScreen.h"
 #include "gui/main/UFliste_vent_comptoir_codebarre.h"
+#include "gui/report/receipt_report.h"
 #include "gui/users/password.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
 #include "tests/support/running_station.h"
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -184,7 +188,7 @@ private slots:
         QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("Voulez vous Quitte le programme Orvane <Voderez az Orezirized>"));
-        QCOMPARE(boxes[0].title, QString());
+        QCOMPARE(boxes[0].title, applicationTitle()); // one title for every box
         QCOMPARE(boxes[0].icon, QMessageBox::Question);
         QVERIFY(window().isVisible());
 
@@ -239,13 +243,52 @@ private slots:
         QCOMPARE(opened, 2);
     }
 
-    // Maximised at start; restored, centred at its designed size.
+    // A window opened from the settings panel closes the panel first: the
+    // basket is seen behind the window, not the panel.
+    void panelClosesBehindItsWindows()
+    {
+        start();
+        logIn(DemoUsers::adminName, DemoUsers::adminPassword);
+        auto *panel = child<QFrame>("Panel4");
+        child<QToolButton>("cxButton300")->click();
+        QVERIFY(panel->isVisible());
+        bool panelShownBehind = true;
+        {
+            WhenModalShown users([&](QWidget *modal) {
+                panelShownBehind = panel->isVisible();
+                modal->findChild<QPushButton *>("cxButton7")->click(); // "Retour"
+            });
+            child<QPushButton>("cxButton6")->click();
+        }
+        QVERIFY(!panelShownBehind);
+    }
+
+    // A long notice keeps the status bar to one line over the grids: elided,
+    // whole on hover and for whoever asks.
+    void noticeOnOneLine()
+    {
+        start();
+        const int barHeight = window().statusBar()->sizeHint().height();
+        QString text;
+        for (int i = 1; i <= 12; ++i)
+            text += QStringLiteral("Le ticket n° %1 n'a pas été imprimé : l'imprimante ne répond pas. ").arg(i);
+        emit window().findChild<ReceiptReport *>()->notice(text);
+        auto *label = child<QLabel>("notice");
+        QCOMPARE(window().notice(), text);
+        QCOMPARE(label->toolTip(), text);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QCOMPARE(window().statusBar()->sizeHint().height(), barHeight);
+    }
+
+    // Maximised at start; restored, centred at its designed size as far as the screen allows.
     void restoredCentred()
     {
         start();
         window().showAtStart();
         QVERIFY(window().isMaximized());
-        QCOMPARE(window().normalGeometry().size(), QSize(1200, 760));
+        const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(0, titleBarAllowance);
+        QCOMPARE(
+            window().normalGeometry().size(), QSize(1200, 760).boundedTo(free).expandedTo(window().minimumSizeHint()));
         const QPoint offCentre
             = window().normalGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));

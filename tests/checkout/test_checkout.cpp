@@ -1,3 +1,4 @@
+#include "core/base/app_title.h"
 #include "core/users/users_sql.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
@@ -120,7 +121,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QStringLiteral("Ce code barre  n'existe pas"));
         QCOMPARE(shown[0].icon, QMessageBox::Warning);
-        QCOMPARE(shown[0].title, station->window().windowTitle());
+        QCOMPARE(shown[0].title, applicationTitle());
         QCOMPARE(basket()->rowCount(), 3);
         QVERIFY(validateShown());
 

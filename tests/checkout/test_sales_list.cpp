@@ -1,3 +1,4 @@
+#include "core/base/app_title.h"
 #include "core/checkout/checkout.h"
 #include "core/data/session.h"
 #include "core/receipt/receipt.h"
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes[0].text, QStringLiteral("Cette code barre  n'existe pas"));
         QCOMPARE(boxes[1].text, QStringLiteral("Ce Numero vente n'existe pas"));
-        QCOMPARE(boxes[0].title, QStringLiteral("Liste des ventes"));
+        QCOMPARE(boxes[0].title, applicationTitle());
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(barcode->text(), QString());
         QCOMPARE(number->text(), QString());

@@ -203,6 +203,31 @@ private slots:
         window->close();
     }
 
+    // Chosen with the keyboard: the arrow keys then Enter in the report's list
+    // move on to the printer's, Enter there saves; the window stays open.
+    void assignmentByKeyboard()
+    {
+        TestDatabase test;
+        Session state;
+        state.stationIdentifier = "DISK-TEST";
+        state.userKey = "2";
+        TETAT_IMPRIMENT window(state);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *reports = window.findChild<QComboBox *>("cxComboBox2");
+        auto *printers = window.findChild<QComboBox *>("cxComboBox1");
+        reports->setFocus();
+        QTest::keyClick(reports, Qt::Key_Down);
+        QTest::keyClick(reports, Qt::Key_Return);
+        QVERIFY(window.isVisible());
+        QCOMPARE(QApplication::focusWidget(), printers);
+        printers->setCurrentIndex(printers->findText("ticket"));
+        QTest::keyClick(printers, Qt::Key_Return);
+        QVERIFY(window.isVisible());
+        QCOMPARE(TestDatabase::scalar("select IMPRITION from ETAT_IMPRIMTION where ID_POSTE = 'DISK-TEST'").toString(),
+            QStringLiteral("ticket"));
+    }
+
     // The administrator sees two rows of the same report: saving changes the
     // first one in the order shown, after a sort by a column title.
     void savingFollowsTheOrderShown()

@@ -112,11 +112,13 @@ private slots:
     }
 
     // Added in the dialog: listed by name, unblocked, password, "Poste" and "Info"
-    // in capitals; typed with Enter from box to box.
+    // in capitals; typed with Enter from box to box. The new user's row is the
+    // current one, whatever row was before and wherever the name sorts.
     void addAndLogIn()
     {
         open();
         QCOMPARE(listedNames(), (QStringList { "admin", "caissier" }));
+        grid()->focusRow(rowOf("caissier"));
         WhenModalShown typing([](QWidget *modal) {
             for (const char *text : { "Nadia", "secret", "caisse 2", "matin" }) {
                 QTest::keyClicks(modal->focusWidget(), text);
@@ -125,6 +127,7 @@ private slots:
         });
         click("cxButton1");
         QCOMPARE(listedNames(), (QStringList { "Nadia", "admin", "caissier" }));
+        QCOMPARE(grid()->focusedRow(), rowOf("Nadia"));
         const Rows rows = test->db().select("select * from UTILISA where NAME = 'Nadia'");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].value("PASS").toString(), QStringLiteral("SECRET"));
@@ -184,7 +187,7 @@ private slots:
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.first().text,
             protectedUser ? QStringLiteral("L'Utilisateur Selectionné ne peut pas être Supprimé")
-                          : QStringLiteral("Voulez vous Supprimer l'Utilisateur Selectionné Dans la Liste..."));
+                          : QStringLiteral("Voulez-vous supprimer l'utilisateur « %1 » ?").arg(name));
         QCOMPARE(rowOf(name) >= 0, protectedUser);
 
         if (protectedUser) {
@@ -197,6 +200,16 @@ private slots:
             click("cxButton4");
             QCOMPARE(nameBoxEnabled, QStringLiteral("no"));
         }
+    }
+
+    // The entry dialog opens in the middle of the users window, not at the screen's corner.
+    void entryDialogCentred()
+    {
+        open();
+        window->move(40, 30);
+        TF_sasis_utilisateur entry(window);
+        const QPoint offCentre = entry.geometry().center() - window->geometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     // Blocked from the list when the row is left, or on "Retour": no longer offered
