@@ -33,9 +33,9 @@ inline const QString ALIMONTAT_CASSE = QStringLiteral("insert into ALIMONTATION_
                                                       "        :cle_user,\n"
                                                       "        :TYPE_ALIMENTATION,\n"
                                                       "        :CLE_CAISSE);");
-inline const QString alimontationByKey
-    = QStringLiteral("select DATE_ALIMONTATION, cast(MONTANT_ALIMONTATION as varchar(24)), CLE_CAISSE from ALIMONTATION_CASEE "
-                     "where CLE_ALMIANTATION = :CLE_ALMIANTATION");
+inline const QString alimontationByKey = QStringLiteral(
+    "select DATE_ALIMONTATION, cast(MONTANT_ALIMONTATION as varchar(24)), CLE_CAISSE from ALIMONTATION_CASEE "
+    "where CLE_ALMIANTATION = :CLE_ALMIANTATION");
 inline const QString deleteAlimontation
     = QStringLiteral("delete from ALIMONTATION_CASEE where CLE_ALMIANTATION = :CLE_ALMIANTATION");
 
@@ -62,8 +62,8 @@ inline const QString RETRIAE_CASSE = QStringLiteral("insert into RETRIAE_CASSE(\
                                                     "        :observation,\n"
                                                     "        :cle_user,\n"
                                                     "        :TYPE_RETRIE,:CLE_CAISSE);");
-inline const QString retraitByKey = QStringLiteral(
-    "select DATE_RETRIAE, cast(MONTANT_RETARIAE as varchar(24)), CLE_CAISSE from RETRIAE_CASSE where CLE_RETRAIE = :CLE_RETRAIE");
+inline const QString retraitByKey = QStringLiteral("select DATE_RETRIAE, cast(MONTANT_RETARIAE as varchar(24)), "
+                                                   "CLE_CAISSE from RETRIAE_CASSE where CLE_RETRAIE = :CLE_RETRAIE");
 inline const QString deleteRetrait = QStringLiteral("delete from RETRIAE_CASSE where CLE_RETRAIE = :CLE_RETRAIE");
 
 // The cash registers.

@@ -19,8 +19,9 @@ QString saleList(const QList<BasketRow> &rows)
     QString list;
     for (const BasketRow &row : rows)
         list += row.saleKey > 0 ? QStringLiteral("%1;").arg(row.saleKey)
-                                : QStringLiteral("%1@%2;").arg(row.N_vent).arg(
-                                    row.Date_Vente.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+                                : QStringLiteral("%1@%2;")
+                                      .arg(row.N_vent)
+                                      .arg(row.Date_Vente.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
     return list;
 }
 
@@ -190,8 +191,8 @@ int ticketFoundAfterLostCommit(const QList<BasketRow> &rows, int number)
 
 } // namespace
 
-int validateBasket(const QList<BasketRow> &rows, double discountTyped, double paidTyped, const QString &userKey,
-    int attempts)
+int validateBasket(
+    const QList<BasketRow> &rows, double discountTyped, double paidTyped, const QString &userKey, int attempts)
 {
     if (rows.isEmpty())
         return 0;

@@ -103,8 +103,8 @@ Database &Database::instance()
     // main thread waits for this one.
     thread_local std::unique_ptr<Database> connection;
     if (!connection)
-        connection.reset(new Database(
-            mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId()))));
+        connection.reset(
+            new Database(mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId()))));
     if (connection->m_name != main.m_name || connection->m_password != main.m_password) {
         connection->close();
         connection->setDatabaseName(main.m_name);
@@ -272,7 +272,6 @@ std::function<void()> &Database::beforeCommit()
     static std::function<void()> hook;
     return hook;
 }
-
 
 namespace {
 

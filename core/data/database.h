@@ -96,7 +96,6 @@ public:
     // there, as a server going away at that moment would.
     static std::function<void()> &beforeCommit();
 
-
     // Statements: every ":NAME" of the text gets the value of that name, and
     // nothing else is given (else DbError, before anything runs).
     Rows select(const QString &sql, const Params &params = {});

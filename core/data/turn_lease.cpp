@@ -31,11 +31,12 @@ const QString idleHolders = QStringLiteral(
     "    and s.MON$STATE = 1)\n"
     "  and datediff(millisecond from cast(v.MON$VARIABLE_VALUE as timestamp) to cast('NOW' as timestamp)) > :BOUND");
 
-const QString readHolders = QStringLiteral(
-    "select t.MON$ATTACHMENT_ID as ATTACHEMENT, t.MON$TRANSACTION_ID as TRANSACTION_ID,\n"
-    "  datediff(millisecond from cast(v.MON$VARIABLE_VALUE as timestamp) to cast('NOW' as timestamp)) as DUREE,\n"
-    "  a.MON$REMOTE_ADDRESS || ', ' || coalesce(a.MON$REMOTE_PROCESS, '?') || ', pid '\n"
-    "    || coalesce(a.MON$REMOTE_PID, 0) as QUI\n")
+const QString readHolders
+    = QStringLiteral(
+          "select t.MON$ATTACHMENT_ID as ATTACHEMENT, t.MON$TRANSACTION_ID as TRANSACTION_ID,\n"
+          "  datediff(millisecond from cast(v.MON$VARIABLE_VALUE as timestamp) to cast('NOW' as timestamp)) as DUREE,\n"
+          "  a.MON$REMOTE_ADDRESS || ', ' || coalesce(a.MON$REMOTE_PROCESS, '?') || ', pid '\n"
+          "    || coalesce(a.MON$REMOTE_PID, 0) as QUI\n")
     + idleHolders;
 
 // The read again and the end, in one statement: its own snapshot of the

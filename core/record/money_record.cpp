@@ -106,19 +106,18 @@ namespace {
 void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
 {
     const std::optional<PredictedLink> link = event ? predictLink(*event) : std::nullopt;
-    const QSqlRecord outcome = db.select(MoneyRecordSql::takeTurnAndAppend,
-                                    { { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
-                                        { "P_PRECEDENT",
-                                            link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
-                                        { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
-                                        { "P_GENRE", event ? event->kind : QString() }, { "P_ID_POSTE", station() },
-                                        { "P_CLE_USER", event ? event->userKey : QVariant() },
-                                        { "P_NUM_GLOBAL", event ? event->ticket : QVariant() },
-                                        { "P_MONTANT", event ? boundAmount(event->amount) : QVariant() },
-                                        { "P_DETAIL", event ? event->detail : QString() },
-                                        { "P_EMPREINTE",
-                                            link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
-                                   .first();
+    const QSqlRecord outcome
+        = db.select(MoneyRecordSql::takeTurnAndAppend,
+                { { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
+                    { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
+                    { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
+                    { "P_GENRE", event ? event->kind : QString() }, { "P_ID_POSTE", station() },
+                    { "P_CLE_USER", event ? event->userKey : QVariant() },
+                    { "P_NUM_GLOBAL", event ? event->ticket : QVariant() },
+                    { "P_MONTANT", event ? boundAmount(event->amount) : QVariant() },
+                    { "P_DETAIL", event ? event->detail : QString() },
+                    { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
+              .first();
     if (outcome.value(QStringLiteral("TAKEN")).toInt() != 1)
         throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                       "rien n'a été enregistré."));

@@ -310,9 +310,7 @@ private slots:
         const QString sale = "5@" + morning.toString("yyyy-MM-dd HH:mm:ss.zzz") + ";";
         test.db().inTransaction([&] {
             const QSqlRecord outcome
-                = test.db()
-                      .select("execute procedure TALVO_VALIDER_PANIER(:V, 0, 10, 2)", { { "V", sale } })
-                      .first();
+                = test.db().select("execute procedure TALVO_VALIDER_PANIER(:V, 0, 10, 2)", { { "V", sale } }).first();
             QCOMPARE(outcome.value("NUM").toInt(), 0);
             QCOMPARE(outcome.value("FERMEES").toString(), QString("5,"));
         });
@@ -397,8 +395,8 @@ private slots:
         } catch (const AppError &error) {
             refusal = error.message();
         }
-        QVERIFY2(refusal.contains("vérification faite après reconnexion, rien n'a été enregistré"),
-            qPrintable(refusal));
+        QVERIFY2(
+            refusal.contains("vérification faite après reconnexion, rien n'a été enregistré"), qPrintable(refusal));
         QCOMPARE(validatedCount(), 0);
         QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE").toInt(), 0);
         // And validated once the link is back.
