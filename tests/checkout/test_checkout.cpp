@@ -240,7 +240,7 @@ private slots:
         start();
         addSale(1, 1, "2000000000015", 100.00);
         addSale(2, 2, "2000000000022", 50.00);
-        addSale(3, 2, "2000000000022", 5.00); // same number and date-time: marked with it
+        addSale(3, 2, "2000000000022", 5.00); // same number and date-time, not in the basket: left open
         addSale(9, 9, "2000000000091", 1.00, morning.addDays(-3), "True");
         Database::instance().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 41 where CLE_AUTO_VENT = 9");
         scan("2000000000015");
@@ -265,8 +265,10 @@ private slots:
         QCOMPARE(station->child<QLabel>("LabelTicket")->text(), QString::fromUtf8("Ticket n° 42 validé : 150,00"));
         const Rows rows = Database::instance().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT < 9 "
                                                       "order by CLE_AUTO_VENT");
-        const double amounts[] = { 100.00, 50.00, 5.00 };
-        for (int i = 0; i < 3; ++i) {
+        const double amounts[] = { 100.00, 50.00 };
+        QVERIFY(rows[2].value("VALIDE").isNull());
+        QVERIFY(rows[2].value("NUM_GLOBAL").isNull());
+        for (int i = 0; i < 2; ++i) {
             QCOMPARE(rows[i].value("VALIDE").toString(), QStringLiteral("True"));
             QCOMPARE(rows[i].value("NUM_GLOBAL").toInt(), 42);
             QCOMPARE(rows[i].value("REMIS").toDouble(), 0.0);

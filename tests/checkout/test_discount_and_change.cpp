@@ -99,8 +99,9 @@ private slots:
                                             << "134,50" << 15.5 << 134.5;
         QTest::newRow("none") << "0"
                               << "150,00" << 0.0 << 150.0;
+        // Shown as typed, then refused: a discount lies between 0 and the total.
         QTest::newRow("above the total") << "200"
-                                         << "-50,00" << 200.0 << -50.0;
+                                         << "-50,00" << 0.0 << 0.0;
     }
 
     // Typed, then Enter: "Net à Payer" follows, and the basket is validated with them.
@@ -115,6 +116,16 @@ private slots:
         QCOMPARE(shown.total, QStringLiteral("150,00"));
         QCOMPARE(shown.net, net);
         const Rows sales = Database::instance().select("select * from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT");
+        if (versment < 0.005 && remis < 0.005 && typed != "0") {
+            const auto boxes = MessageBoxes::takeRecorded();
+            QVERIFY(!boxes.isEmpty());
+            QVERIFY2(boxes.last().text.contains("la remise (200.00) doit être comprise entre 0 et le total"),
+                qPrintable(boxes.last().text));
+            for (const QSqlRecord &sale : sales)
+                QVERIFY(sale.value("VALIDE").isNull());
+            QCOMPARE(station->basketRows(), 2);
+            return;
+        }
         for (const QSqlRecord &sale : sales) {
             QCOMPARE(sale.value("VALIDE").toString(), QStringLiteral("True"));
             QCOMPARE(sale.value("REMIS").toDouble(), remis);
