@@ -7,6 +7,9 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 // What the benchmarks share: timing a piece of work over many runs, and the
 // database named on the command line opened as the program's connection.
@@ -54,4 +57,35 @@ inline Database &openBenchDatabase(const QString &name)
     db.setPassword(loadDatabasePassword());
     db.open();
     return db;
+}
+
+// The limit of any write: a bare durable commit through the connection (one
+// row updated, committed), in milliseconds.
+inline Figures timeBareCommits(int runs)
+{
+    Database &db = Database::instance();
+    return timeRuns(runs, [&](int) {
+        db.inTransaction([&] { db.execute("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1"); });
+    });
+}
+
+// The requests this process has sent to a server so far: the data segments
+// of its TCP connections, one per exchange (each far below the loopback's
+// segment size). None for the embedded engine.
+inline qint64 requestsSent()
+{
+    qint64 sent = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+        tcp_info info {};
+        socklen_t size = sizeof info;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0)
+            sent += info.tcpi_data_segs_out;
+    }
+    return sent;
+}
+
+// The transactions the server has started so far, for every connection.
+inline qint64 transactionsStarted()
+{
+    return Database::instance().select("select MON$NEXT_TRANSACTION from MON$DATABASE").first().value(0).toLongLong();
 }

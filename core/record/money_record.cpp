@@ -22,6 +22,12 @@ std::optional<std::pair<qint64, QByteArray>> &lastLinkWritten()
     return last;
 }
 
+qint64 &hashCount()
+{
+    thread_local qint64 count = 0;
+    return count;
+}
+
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -61,7 +67,13 @@ QString content(qint64 number, const QDateTime &moment, const QString &kind, con
 
 QByteArray linkHash(const QByteArray &previous, const QString &content)
 {
+    ++hashCount();
     return QCryptographicHash::hash(previous + '\n' + content.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+qint64 hashesComputed()
+{
+    return hashCount();
 }
 
 void appendAfter(Database &db, const QSqlRecord &lastLink, const MoneyEvent &event)
