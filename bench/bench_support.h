@@ -69,19 +69,21 @@ inline Figures timeBareCommits(int runs)
     });
 }
 
-// The requests this process has sent to a server so far: the data segments
-// of its TCP connections, one per exchange (each far below the loopback's
-// segment size). None for the embedded engine.
-inline qint64 requestsSent()
+// The answers this process has waited for from a server so far (round
+// trips): the data segments its TCP connections received, one per answer
+// (each far below the loopback's segment size; requests put off by the
+// client go out with the next one and are answered with it). None for the
+// embedded engine.
+inline qint64 answersReceived()
 {
-    qint64 sent = 0;
+    qint64 received = 0;
     for (int fd = 0; fd < 1024; ++fd) {
         tcp_info info {};
         socklen_t size = sizeof info;
         if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0)
-            sent += info.tcpi_data_segs_out;
+            received += info.tcpi_data_segs_in;
     }
-    return sent;
+    return received;
 }
 
 // The transactions the server has started so far, for every connection.

@@ -6,7 +6,7 @@
 // a bare durable commit through the same connection (one row updated,
 // committed: the limit of a validation); the validation's median over the
 // commit's; then what one validation costs, on average: statements run,
-// requests sent to the server (round trips), commits, transactions the server
+// answers awaited from the server (round trips), commits, transactions the server
 // started (every connection's), link hashes computed, and the time of one
 // hash in microseconds.
 
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
         const Figures commit = timeBareCommits(validations);
         const qint64 transactionsBefore = transactionsStarted();
         const Database::Usage usageBefore = db.usage();
-        const qint64 requestsBefore = requestsSent();
+        const qint64 answersBefore = answersReceived();
         const qint64 hashesBefore = MoneyRecord::hashesComputed();
         const Figures validation = timeRuns(validations, [&](int run) {
             Basket basket;
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
         });
         const auto each = [&](qint64 count) { return QString::number(double(count) / validations, 'f', 2); };
         const QStringList breakdown { each(db.usage().statements - usageBefore.statements),
-            each(requestsSent() - requestsBefore), each(db.usage().commits - usageBefore.commits),
+            each(answersReceived() - answersBefore), each(db.usage().commits - usageBefore.commits),
             each(transactionsStarted() - transactionsBefore - 1), // less the reading's own
             each(MoneyRecord::hashesComputed() - hashesBefore) };
         // One hash of a five-sale validation's link.
