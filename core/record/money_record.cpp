@@ -113,8 +113,8 @@ std::optional<PredictedLink> predictLink(const MoneyEvent &event)
 }
 
 namespace {
-// Takes the turn and appends the event, if any: in one exchange with the
-// server when this thread foresaw the last link, else in two.
+// Takes the turn and appends the event, if any, in one exchange with the
+// server: the link this thread foresaw, or the one the database makes.
 void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
 {
     const std::optional<PredictedLink> link = event ? predictLink(*event) : std::nullopt;
@@ -122,7 +122,7 @@ void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
         = db.select(MoneyRecordSql::takeTurnAndAppend,
                 { { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
                     { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
-                    { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
+                    { "P_MOMENT", link ? link->moment : QDateTime::currentDateTime() },
                     { "P_GENRE", event ? event->kind : QString() }, { "P_ID_POSTE", station() },
                     { "P_CLE_USER", event ? event->userKey : QVariant() },
                     { "P_NUM_GLOBAL", event ? event->ticket : QVariant() },
@@ -133,10 +133,12 @@ void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
     if (outcome.value(QStringLiteral("TAKEN")).toInt() != 1)
         throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                       "rien n'a été enregistré."));
-    if (outcome.value(QStringLiteral("INSCRIT")).toInt() == 1)
-        noteLink(link->number, link->hash);
-    else if (event)
-        appendAfter(db, outcome, *event);
+    if (!event)
+        return;
+    if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
+        throw AppError(QStringLiteral("La base n'a pas inscrit l'opération au registre : rien n'a été enregistré."));
+    noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
+        outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
 }
 } // namespace
 
