@@ -91,3 +91,14 @@ inline qint64 transactionsStarted()
 {
     return Database::instance().select("select MON$NEXT_TRANSACTION from MON$DATABASE").first().value(0).toLongLong();
 }
+
+// The pages the server has written to the database so far: at a commit, each
+// page the transaction changed is written, each write waited for.
+inline qint64 pagesWritten()
+{
+    return Database::instance()
+        .select("select s.MON$PAGE_WRITES from MON$DATABASE d join MON$IO_STATS s on s.MON$STAT_ID = d.MON$STAT_ID")
+        .first()
+        .value(0)
+        .toLongLong();
+}

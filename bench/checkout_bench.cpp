@@ -7,8 +7,8 @@
 // committed: the limit of a validation); the validation's median over the
 // commit's; then what one validation costs, on average: statements run,
 // answers awaited from the server (round trips), commits, transactions the server
-// started (every connection's), link hashes computed, and the time of one
-// hash in microseconds.
+// started (every connection's), link hashes computed, pages the server wrote
+// (and for a bare commit), and the time of one hash in microseconds.
 
 #include "bench/bench_support.h"
 #include "core/checkout/basket.h"
@@ -62,7 +62,9 @@ int main(int argc, char *argv[])
         // Each validation takes five sales of the pool, in order: none is taken twice.
         const Rows pool = db.select("select * from VENT_COMTPOI_CODEBARRE where VALIDE is null order by CLE_AUTO_VENT");
         const int validations = std::min<int>(runs, int(pool.size() / 5));
+        const qint64 pagesBeforeCommits = pagesWritten();
         const Figures commit = timeBareCommits(validations);
+        const qint64 pagesBeforeValidations = pagesWritten();
         const qint64 transactionsBefore = transactionsStarted();
         const Database::Usage usageBefore = db.usage();
         const qint64 answersBefore = answersReceived();
@@ -77,7 +79,8 @@ int main(int argc, char *argv[])
         const QStringList breakdown { each(db.usage().statements - usageBefore.statements),
             each(answersReceived() - answersBefore), each(db.usage().commits - usageBefore.commits),
             each(transactionsStarted() - transactionsBefore - 1), // less the reading's own
-            each(MoneyRecord::hashesComputed() - hashesBefore) };
+            each(MoneyRecord::hashesComputed() - hashesBefore), each(pagesWritten() - pagesBeforeValidations),
+            each(pagesBeforeValidations - pagesBeforeCommits) };
         // One hash of a five-sale validation's link.
         const QString content = MoneyRecord::content(123456, QDateTime::currentDateTime(), MoneyRecord::validation,
             QStringLiteral("CAISSE-1"), 1, 98765, Amount(12345),
