@@ -7,6 +7,9 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 // What the benchmarks share: timing a piece of work over many runs, and the
 // database named on the command line opened as the program's connection.
@@ -54,4 +57,48 @@ inline Database &openBenchDatabase(const QString &name)
     db.setPassword(loadDatabasePassword());
     db.open();
     return db;
+}
+
+// The limit of any write: a bare durable commit through the connection (one
+// row updated, committed), in milliseconds.
+inline Figures timeBareCommits(int runs)
+{
+    Database &db = Database::instance();
+    return timeRuns(runs, [&](int) {
+        db.inTransaction([&] { db.execute("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1"); });
+    });
+}
+
+// The answers this process has waited for from a server so far (round
+// trips): the data segments its TCP connections received, one per answer
+// (each far below the loopback's segment size; requests put off by the
+// client go out with the next one and are answered with it). None for the
+// embedded engine.
+inline qint64 answersReceived()
+{
+    qint64 received = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+        tcp_info info {};
+        socklen_t size = sizeof info;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0)
+            received += info.tcpi_data_segs_in;
+    }
+    return received;
+}
+
+// The transactions the server has started so far, for every connection.
+inline qint64 transactionsStarted()
+{
+    return Database::instance().select("select MON$NEXT_TRANSACTION from MON$DATABASE").first().value(0).toLongLong();
+}
+
+// The pages the server has written to the database so far: at a commit, each
+// page the transaction changed is written, each write waited for.
+inline qint64 pagesWritten()
+{
+    return Database::instance()
+        .select("select s.MON$PAGE_WRITES from MON$DATABASE d join MON$IO_STATS s on s.MON$STAT_ID = d.MON$STAT_ID")
+        .first()
+        .value(0)
+        .toLongLong();
 }

@@ -27,8 +27,10 @@ drop index IX_ARTICLE_VENTE; drop index IX_ARTICLE_CLE_VENTE; commit;
 SQL
 }
 
-echo "| database | scan median | scan p99 | number median | number p99 | validation median | validation p99 |"
-echo "|---|---|---|---|---|---|---|"
+echo "| database | scan median | scan p99 | number median | number p99 | validation median | validation p99 |" \
+    "bare commit median | bare commit p99 | validation / bare commit | statements | round trips | commits |" \
+    "transactions | hashes | pages written | bare commit's pages | hash µs |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 # Seeded once per size and schema: a changed schema, or a change of what TALVO
 # adds to it, seeds anew.
 schema_id=$(cat core/data/schema.sql core/data/talvo_objects.sql | md5sum | cut -c1-8)

@@ -3,12 +3,14 @@
 // On a copy of a database filled by "talvo-db seed --sales N" (it reopens
 // recent sales): runs 1, 2, 4, 8, 16, 72 and 100 station processes validating
 // two-sale baskets as fast as they can, each from its own share of open
-// sales, for SECONDS; then 16 stations at a shop's pace (one validation every
-// 2 s each); then 16 stations flat out while one of them is frozen (SIGSTOP)
-// for 30 s, wherever it stands, then woken.
-// Prints one table: per run, validations per second, median and p99 latency in
-// milliseconds, the shop's longest stop (the longest time without any
-// validation ending), failures, and ticket numbers drawn twice.
+// sales, for SECONDS; then 16 and 100 stations at a shop's pace (one
+// validation every 2 s each); then 16 stations flat out while one of them is
+// frozen (SIGSTOP) for 30 s, wherever it stands, then woken.
+// Prints one table: first a bare durable commit through the server (one row
+// updated, committed: the limit of a validation), then per run, validations
+// per second, median and p99 latency in milliseconds, the shop's longest stop
+// (the longest time without any validation ending), failures, and ticket
+// numbers drawn twice.
 //   stations-bench --station DATABASE INDEX COUNT SECONDS PACE_MS   (one station)
 
 #include "bench/bench_support.h"
@@ -166,9 +168,16 @@ int main(int argc, char *argv[])
             << "| run | stations | validations/s | median ms | p99 ms | longest stop ms | failures | duplicate "
                "numbers |\n"
                "|---|---|---|---|---|---|---|---|\n";
+        openBenchDatabase(args[0]);
+        const Figures commit = timeBareCommits(300);
+        Database::instance().close();
+        QTextStream(stdout) << QStringLiteral("| bare durable commit | 1 | | %1 | %2 | | | |\n")
+                                   .arg(commit.median, 0, 'f', 2)
+                                   .arg(commit.p99, 0, 'f', 2);
         for (const int count : { 1, 2, 4, 8, 16, 72, 100 })
             runStations(args[0], count, seconds, 0, QStringLiteral("flat out"));
-        runStations(args[0], 16, std::max(seconds, 20), 2000, QStringLiteral("one every 2 s each"));
+        for (const int count : { 16, 100 })
+            runStations(args[0], count, std::max(seconds, 20), 2000, QStringLiteral("one every 2 s each"));
         runStations(args[0], 16, 40, 0, QStringLiteral("flat out, one frozen 30 s"), 30);
     } catch (const AppError &error) {
         QTextStream(stderr) << error.message() << "\n";

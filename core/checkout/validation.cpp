@@ -10,14 +10,22 @@
 
 namespace {
 
+// The basket's sales by key, as the validation's link lists them.
+QList<BasketRow> byKey(QList<BasketRow> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const BasketRow &a, const BasketRow &b) { return a.saleKey < b.saleKey; });
+    return rows;
+}
+
 // The basket's sales as the validation procedure reads them: by key, the
 // sale's identity (two counter stations may write the same number in the same
-// second). A row read without its key names its sale by number and moment,
-// which the procedure takes only when exactly one open sale has them.
+// second), in the order of the keys, which the procedure's list of the sales
+// validated keeps. A row read without its key names its sale by number and
+// moment, which the procedure takes only when exactly one open sale has them.
 QString saleList(const QList<BasketRow> &rows)
 {
     QString list;
-    for (const BasketRow &row : rows)
+    for (const BasketRow &row : byKey(rows))
         list += row.saleKey > 0 ? QStringLiteral("%1;").arg(row.saleKey)
                                 : QStringLiteral("%1@%2;")
                                       .arg(row.N_vent)
@@ -58,11 +66,10 @@ int &lastTicketDrawn()
 
 // The basket's sales as the validation's link will list them, by key; empty
 // when a key is not known.
-QString validatedSalesOf(QList<BasketRow> rows)
+QString validatedSalesOf(const QList<BasketRow> &rows)
 {
-    std::sort(rows.begin(), rows.end(), [](const BasketRow &a, const BasketRow &b) { return a.saleKey < b.saleKey; });
     QStringList sales;
-    for (const BasketRow &row : rows) {
+    for (const BasketRow &row : byKey(rows)) {
         if (row.saleKey <= 0)
             return QString();
         sales.append(QStringLiteral("%1:%2").arg(row.saleKey).arg(MoneyRecord::amountText(row.Montant)));
@@ -90,6 +97,8 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
         const int foreseenTicket = lastTicketDrawn() + 1;
         const QString foreseenSales = validatedSalesOf(rows);
         const MoneyEvent foreseen = validationEvent(user, foreseenTicket, discount, paid, foreseenSales);
+        // Nothing foreseen before this thread's first ticket: the database
+        // makes the link then, as when another station wrote meanwhile.
         const std::optional<MoneyRecord::PredictedLink> link
             = lastTicketDrawn() > 0 && !foreseenSales.isEmpty() ? MoneyRecord::predictLink(foreseen) : std::nullopt;
         const QSqlRecord outcome
@@ -98,7 +107,7 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
                         { "CLE_USER_VALIDE", user }, { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
                         { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
                         { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
-                        { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
+                        { "P_MOMENT", link ? link->moment : QDateTime::currentDateTime() },
                         { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount->text() },
                         { "P_DETAIL", foreseen.detail },
                         { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
@@ -127,12 +136,13 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
                                           "du panier ; rien n'a été enregistré, le panier est gardé.")
                                .arg(changed)
                                .arg(rows.size()));
-        // The validation's link: written by the block when foreseen, else here.
-        if (outcome.value(QStringLiteral("INSCRIT")).toInt() == 1)
-            MoneyRecord::noteLink(link->number, link->hash);
-        else
-            MoneyRecord::appendAfter(db, outcome,
-                validationEvent(user, number, discount, paid, outcome.value(QStringLiteral("VALIDEES")).toString()));
+        // The validation's link, foreseen or made by the database: the next is
+        // foreseen after it.
+        if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
+            throw AppError(QStringLiteral("Validation refusée : la base n'a pas inscrit le ticket au registre des "
+                                          "opérations ; rien n'a été enregistré, le panier est gardé."));
+        MoneyRecord::noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
+            outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
         lastTicketDrawn() = number;
     });
     return number;

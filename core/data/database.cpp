@@ -265,6 +265,7 @@ void Database::inTransaction(const std::function<void()> &work)
         m_lost = m_lost || failure.isConnectionLost();
         throw failure;
     }
+    ++m_usage.commits;
 }
 
 std::function<void()> &Database::beforeCommit()
@@ -343,6 +344,7 @@ void Database::run(QSqlQuery &query, const QString &sql, const Params &params)
         else
             query.addBindValue(param.value);
     }
+    ++m_usage.statements;
     m_running = true;
     const bool ran = query.exec();
     m_running = false;
@@ -416,6 +418,7 @@ void Database::define(const QString &ddl)
     // Run as written: a procedure's ":NAME" are its own variables, which
     // preparing would take for parameters.
     QSqlQuery query(openedConnection());
+    ++m_usage.statements;
     if (!query.exec(ddl))
         fail(query.lastError());
 }

@@ -106,6 +106,15 @@ public:
     // takes no parameters; a procedure's ":NAME" in it are its own variables.
     void define(const QString &ddl);
 
+    // What this connection has done since it was made: statements run and
+    // transactions committed by inTransaction (the benchmarks' breakdown).
+    struct Usage
+    {
+        qint64 statements = 0;
+        qint64 commits = 0;
+    };
+    const Usage &usage() const { return m_usage; }
+
 private:
     explicit Database(const QString &connectionName);
     void addConnection();
@@ -124,6 +133,7 @@ private:
     std::atomic<bool> m_running = false; // a statement is under way (for a cancel)
     bool m_inTransaction = false;
     bool m_lost = false; // the connection is replaced before the next statement
+    Usage m_usage;
     QHash<QString, QSqlRecord> m_rowShapes; // by statement text
     QHash<QString, QStringList> m_placeholders; // by statement text: its ":NAME"s, and "?" for each marker
 };

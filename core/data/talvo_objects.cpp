@@ -10,7 +10,7 @@ QList<TalvoObject> talvoObjects()
 {
     QList<TalvoObject> objects;
     static const QRegularExpression marker(
-        QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|INDEX|COLUMN) (\w+(?:\.\w+)?)\s*$)"));
+        QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|FUNCTION|INDEX|COLUMN) (\w+(?:\.\w+)?)\s*$)"));
     static const QRegularExpression setTerm(QStringLiteral(R"(^SET TERM (\S+) \S+\s*$)"));
     QString statement;
     QString terminator = QStringLiteral(";");
@@ -59,12 +59,19 @@ QString fileBodyOf(const TalvoObject &procedure)
     return match.hasMatch() ? bodyOf(statement.mid(match.capturedEnd())) : QString();
 }
 
-// A procedure whose body is not this TALVO's: an earlier TALVO's, to replace.
+bool isRoutine(const TalvoObject &object)
+{
+    return object.kind == QLatin1String("PROCEDURE") || object.kind == QLatin1String("FUNCTION");
+}
+
+// A procedure or function whose body is not this TALVO's: an earlier TALVO's, to replace.
 bool outdated(const TalvoObject &object)
 {
-    if (object.kind != QLatin1String("PROCEDURE"))
+    if (!isRoutine(object))
         return false;
-    const Rows rows = Database::instance().select(TalvoObjectsSql::procedureSource, { { "NAME", object.name } });
+    const Rows rows = Database::instance().select(
+        object.kind == QLatin1String("PROCEDURE") ? TalvoObjectsSql::procedureSource : TalvoObjectsSql::functionSource,
+        { { "NAME", object.name } });
     return !rows.isEmpty() && bodyOf(rows.first().value(0).toString()) != fileBodyOf(object);
 }
 
@@ -77,6 +84,8 @@ bool exists(const TalvoObject &object)
         return db.select(TalvoObjectsSql::indexCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("PROCEDURE"))
         return db.select(TalvoObjectsSql::procedureCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
+    if (object.kind == QLatin1String("FUNCTION"))
+        return db.select(TalvoObjectsSql::functionCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("COLUMN"))
         return db.select(TalvoObjectsSql::columnCount,
                      { { "TABLE_NAME", object.name.section(QLatin1Char('.'), 0, 0) },

@@ -8,7 +8,7 @@
 // numbering row, its validation procedure, the sales list's trace, its indexes.
 struct TalvoObject
 {
-    QString kind; // TABLE, ROW, PROCEDURE, INDEX or COLUMN
+    QString kind; // TABLE, ROW, PROCEDURE, FUNCTION, INDEX or COLUMN
     QString name; // for a column, "TABLE.COLUMN"
     QStringList statements;
     QString label() const { return kind + QLatin1Char(' ') + name; }

@@ -11,6 +11,10 @@ inline const QString procedureCount
     = QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :NAME");
 inline const QString procedureSource
     = QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :NAME");
+inline const QString functionCount
+    = QStringLiteral("select count(*) from RDB$FUNCTIONS where RDB$FUNCTION_NAME = :NAME");
+inline const QString functionSource
+    = QStringLiteral("select RDB$FUNCTION_SOURCE from RDB$FUNCTIONS where RDB$FUNCTION_NAME = :NAME");
 inline const QString columnCount = QStringLiteral(
     "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :TABLE_NAME and RDB$FIELD_NAME = :NAME");
 inline const QString numberingRowCount = QStringLiteral("select count(*) from TALVO_NUMEROTATION where CLE = 1");

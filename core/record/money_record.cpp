@@ -22,6 +22,12 @@ std::optional<std::pair<qint64, QByteArray>> &lastLinkWritten()
     return last;
 }
 
+qint64 &hashCount()
+{
+    thread_local qint64 count = 0;
+    return count;
+}
+
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -61,7 +67,13 @@ QString content(qint64 number, const QDateTime &moment, const QString &kind, con
 
 QByteArray linkHash(const QByteArray &previous, const QString &content)
 {
+    ++hashCount();
     return QCryptographicHash::hash(previous + '\n' + content.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+qint64 hashesComputed()
+{
+    return hashCount();
 }
 
 void appendAfter(Database &db, const QSqlRecord &lastLink, const MoneyEvent &event)
@@ -101,8 +113,8 @@ std::optional<PredictedLink> predictLink(const MoneyEvent &event)
 }
 
 namespace {
-// Takes the turn and appends the event, if any: in one exchange with the
-// server when this thread foresaw the last link, else in two.
+// Takes the turn and appends the event, if any, in one exchange with the
+// server: the link this thread foresaw, or the one the database makes.
 void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
 {
     const std::optional<PredictedLink> link = event ? predictLink(*event) : std::nullopt;
@@ -110,7 +122,7 @@ void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
         = db.select(MoneyRecordSql::takeTurnAndAppend,
                 { { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
                     { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
-                    { "P_MOMENT", link ? QVariant(link->moment) : QVariant() },
+                    { "P_MOMENT", link ? link->moment : QDateTime::currentDateTime() },
                     { "P_GENRE", event ? event->kind : QString() }, { "P_ID_POSTE", station() },
                     { "P_CLE_USER", event ? event->userKey : QVariant() },
                     { "P_NUM_GLOBAL", event ? event->ticket : QVariant() },
@@ -121,10 +133,12 @@ void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
     if (outcome.value(QStringLiteral("TAKEN")).toInt() != 1)
         throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
                                       "rien n'a été enregistré."));
-    if (outcome.value(QStringLiteral("INSCRIT")).toInt() == 1)
-        noteLink(link->number, link->hash);
-    else if (event)
-        appendAfter(db, outcome, *event);
+    if (!event)
+        return;
+    if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
+        throw AppError(QStringLiteral("La base n'a pas inscrit l'opération au registre : rien n'a été enregistré."));
+    noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
+        outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
 }
 } // namespace
 

@@ -69,6 +69,8 @@ void record(const std::function<std::optional<MoneyEvent>()> &work);
 QString content(qint64 number, const QDateTime &moment, const QString &kind, const QString &station,
     const QVariant &userKey, const QVariant &ticket, const std::optional<Amount> &amount, const QString &detail);
 QByteArray linkHash(const QByteArray &previous, const QString &content);
+// The hashes this thread has computed (the benchmarks' breakdown).
+qint64 hashesComputed();
 inline const QByteArray firstPrevious(64, '0');
 
 // Amounts as the record writes them, in its details too ("1234.50").

@@ -16,19 +16,23 @@ class TestQueryPlans : public QObject
 {
     Q_OBJECT
 
-    // A statement of the validation procedure, as the database keeps it.
-    static QString validationStatement(const QString &pattern)
+    // A statement of one of the procedures TALVO adds, as the database keeps it.
+    static QString procedureStatement(const QString &name, const QString &pattern)
     {
         QString procedure;
         for (const TalvoObject &object : talvoObjects()) {
-            if (object.kind == "PROCEDURE" && object.name == "TALVO_VALIDER_PANIER")
+            if (object.kind == "PROCEDURE" && object.name == name)
                 procedure = object.statements.join('\n');
         }
         const QRegularExpressionMatch found
             = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(procedure);
         if (!found.hasMatch())
-            qFatal("the validation procedure has no statement like %s", qPrintable(pattern));
+            qFatal("%s has no statement like %s", qPrintable(name), qPrintable(pattern));
         return found.captured(1);
+    }
+    static QString validationStatement(const QString &pattern)
+    {
+        return procedureStatement("TALVO_VALIDER_PANIER", pattern);
     }
 
     // A ticket's sales by their number, then their lines by key.
@@ -53,6 +57,11 @@ private slots:
             << validationStatement("(UPDATE VENT_COMTPOI_CODEBARRE SET NUM_GLOBAL.*?);") << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("validation: largest ticket")
             << validationStatement("(SELECT MAX\\(NUM_GLOBAL\\).*?)\\s+INTO :NUM;") << "ORDER IX_VENTE_NUM_GLOBAL";
+        // Under the turn: the record's last link, by its key's descending
+        // index, whatever the record holds.
+        QTest::newRow("validation: the record's last link") << procedureStatement(
+            "TALVO_ECRIRE_LIEN", "(SELECT FIRST 1 NUMERO, EMPREINTE FROM TALVO_REGISTRE.*?)\\s+INTO")
+                                                            << "PLAN (TALVO_REGISTRE ORDER PK_TALVO_REGISTRE)";
         // The index statistics of a database made by "talvo-db create" stay
         // those of its empty tables: the plans must not depend on them.
         QTest::newRow("receipt") << ReceiptSql::Ticet(ReceiptOrder::LineTime) << receiptPlan;
