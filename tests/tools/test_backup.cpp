@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -365,6 +368,34 @@ private slots:
         // The same day: the newer replaces the older.
         QCOMPARE(backupCount(), 1);
         QVERIFY2(run.out.contains("Supprimées : talvo-"), qPrintable(said(run)));
+    }
+
+    // While a backup runs in a folder, another is refused there, but the run
+    // after a closing just waits for the next time. A folder that exists
+    // keeps its rights.
+    void oneBackupAtATime()
+    {
+        TestDatabase test;
+        test.db().close();
+        QTemporaryDir backups;
+        const QFile::Permissions shared = QFile::Permissions(0x7777);
+        QVERIFY(QFile::setPermissions(backups.path(), shared));
+        const int held = ::open(QFile::encodeName(backups.filePath(".talvo-sauvegarde.verrou")).constData(),
+            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+
+        const Run refused = talvoDb({ "backup", test.path(), backups.path() });
+        QVERIFY2(
+            refused.code == 1 && refused.err.contains("Une autre sauvegarde est en cours"), qPrintable(said(refused)));
+        const Run waits = talvoDb({ "backup", test.path(), backups.path(), "--after-closing" });
+        QVERIFY2(waits.code == 0 && waits.out.contains("rien à faire maintenant"), qPrintable(said(waits)));
+        QCOMPARE(QDir(backups.path()).entryList({ "*.fbk" }).size(), 0);
+
+        ::close(held);
+        const Run made = talvoDb({ "backup", test.path(), backups.path() });
+        QVERIFY2(made.code == 0, qPrintable(said(made)));
+        QCOMPARE(QDir(backups.path()).entryList({ "*.fbk" }).size(), 1);
+        QCOMPARE(QFileInfo(backups.path()).permissions() & shared, shared);
     }
 
     // seed fills a new database and leaves a shop's alone: nothing written,

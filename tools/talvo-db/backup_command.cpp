@@ -55,16 +55,16 @@ public:
             throw AppError(QStringLiteral("Sauvegarde refusée : impossible d'écrire dans « %1 » (%2). Rien n'a été "
                                           "supprimé.")
                                .arg(folder, QString::fromLocal8Bit(strerror(errno))));
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
-            throw AppError(QStringLiteral("Une autre sauvegarde est en cours dans « %1 » : celle-ci n'a pas été faite.")
-                               .arg(folder));
+        m_held = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
     }
+    bool held() const { return m_held; }
     ~FolderLock() { ::close(m_fd); }
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
 
 private:
     int m_fd = -1;
+    bool m_held = false;
 };
 
 // A file that is removed unless kept: a backup or a database made halfway.
@@ -181,14 +181,29 @@ int backupCommand(const QStringList &args, QTextStream &out)
     const DatabaseLocation database = DatabaseLocation::of(line.positional[0]);
     const QString folder = QDir(line.positional.value(1, QString::fromLatin1(defaultBackupFolder))).absolutePath();
     const QString password = database.served() ? serverAdminPassword(line.passwordFile) : QString();
-    if (!QDir().mkpath(folder))
-        throw AppError(QStringLiteral("Sauvegarde refusée : impossible de créer le dossier « %1 ».").arg(folder));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            throw AppError(QStringLiteral("Sauvegarde refusée : impossible de créer le dossier « %1 ».").arg(folder));
+        // The backups hold the users' passwords. A folder given that exists
+        // keeps its rights: it may be a shared one.
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 
     const FolderLock lock(folder);
+    const bool afterClosing = line.flags.contains(QStringLiteral("--after-closing"));
+    if (!lock.held()) {
+        // After a closing, the next run finds the closing newer than the
+        // backup under way, if that one began before it.
+        if (afterClosing) {
+            out << "Une autre sauvegarde est en cours dans « " << folder << " » : rien à faire maintenant.\n";
+            return 0;
+        }
+        throw AppError(
+            QStringLiteral("Une autre sauvegarde est en cours dans « %1 » : celle-ci n'a pas été faite.").arg(folder));
+    }
     const QString base = database.base();
     const QList<BackupFile> earlier = backupsIn(folder, base);
-    if (line.flags.contains(QStringLiteral("--after-closing"))) {
+    if (afterClosing) {
         // A closing committed while the last backup began may have missed it:
         // a minute of overlap costs at most one backup more.
         const QDateTime closing = lastClosing(database, password);
