@@ -41,14 +41,17 @@ QString said(const Run &run)
     return QStringLiteral("exit %1\n%2%3").arg(run.code).arg(run.out, run.err);
 }
 
-// SYSDBA's password in a file of the test's own, as root gives it.
-QString passwordFile(QTemporaryDir &folder)
+// SYSDBA's password in a file of the test's own, as root gives it: its first
+// line, or written as Debian's /etc/firebird/3.0/SYSDBA.password is.
+QString passwordFile(QTemporaryDir &folder, bool asDebian = false)
 {
     const QString path = folder.filePath(QStringLiteral("sysdba.password"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
-    file.write(loadDatabasePassword().toUtf8() + '\n');
+    const QByteArray password = loadDatabasePassword().toUtf8();
+    file.write(asDebian ? "# Password for firebird SYSDBA user\nISC_USER=sysdba\nISC_PASSWORD=\"" + password + "\"\n"
+                        : password + '\n');
     return path;
 }
 
@@ -163,7 +166,7 @@ private slots:
 
         const QString restored = QStringLiteral("localhost:") + folder.filePath(QStringLiteral("restored.fdb"));
         const Run restore = talvoDb(
-            { "restore", QDir(backups).filePath(made[0]), restored, "--password-file", passwordFile(folder) });
+            { "restore", QDir(backups).filePath(made[0]), restored, "--password-file", passwordFile(folder, true) });
         QVERIFY2(restore.code == 0, qPrintable(said(restore)));
         QVERIFY2(restore.out.contains("Vérification : chaîne intacte : 1 événement"), qPrintable(said(restore)));
         QCOMPARE(contentsOf(restored), before);
