@@ -45,15 +45,18 @@ QString saleBarcode(int saleKey)
 void seedDemoData()
 {
     Database &db = Database::instance();
-    db.execute(UsersSql::UTILISA_IU,
+    const QList<Params> users = {
         { { "CLE_USER", 1 }, { "NAME", DemoUsers::adminName }, { "PASS", DemoUsers::adminPassword },
-            { "INFO", "Administrateur" }, { "BLOQUE", "False" }, { "POSTE", "Gérant" } });
-    db.execute(UsersSql::UTILISA_IU,
+            { "INFO", "Administrateur" }, { "BLOQUE", "False" }, { "POSTE", "Gérant" } },
         { { "CLE_USER", 2 }, { "NAME", DemoUsers::cashierName }, { "PASS", DemoUsers::cashierPassword },
-            { "INFO", "Caisse 1" }, { "BLOQUE", "False" }, { "POSTE", "Caissier" } });
-    db.execute(UsersSql::UTILISA_IU,
+            { "INFO", "Caisse 1" }, { "BLOQUE", "False" }, { "POSTE", "Caissier" } },
         { { "CLE_USER", 3 }, { "NAME", DemoUsers::blockedName }, { "PASS", "ancien" }, { "INFO", "Parti en 2025" },
-            { "BLOQUE", "True" }, { "POSTE", "Caissier" } });
+            { "BLOQUE", "True" }, { "POSTE", "Caissier" } },
+    };
+    for (const Params &user : users) {
+        if (db.select(SeedSql::userTaken, { user[0], user[1] }).value(0).value(0).toInt() == 0)
+            db.execute(UsersSql::UTILISA_IU, user);
+    }
     db.execute(
         SeedSql::insertRegister, { { "CLE", 1 }, { "CAISSE", "Caisse principale" }, { "OBS", "Entrée du magasin" } });
     db.execute(

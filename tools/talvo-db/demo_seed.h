@@ -2,7 +2,8 @@
 
 // Fills an empty database the way the back office and the counter stations would
 // for a demonstration: users, cash registers, and counter sales of today and of
-// earlier days with their lines, some of them already validated.
+// earlier days with their lines, some of them already validated. A demo user
+// is added only where its key and name are free: a password is never changed.
 // Runs on the open connection of Database::instance(); throws DbError.
 void seedDemoData();
 

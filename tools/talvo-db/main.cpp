@@ -14,6 +14,8 @@
 //   talvo-db receipt-layout FILE          writes the receipt layout the program carries, to edit
 //   talvo-db closing-layout FILE          writes the Z ticket layout the program carries, to edit
 //   talvo-db verify DATABASE              checks the record of money events; 0 only when intact
+//   talvo-db backup DATABASE [FOLDER]     a verified backup, and the older ones past retention removed
+//   talvo-db restore BACKUP DATABASE      a database from a backup, verified
 
 #include "core/cash/closing_ticket.h"
 #include "core/data/database.h"
@@ -23,8 +25,10 @@
 #include "core/receipt/receipt.h"
 #include "core/record/record_check.h"
 #include "core/users/user_admin.h"
+#include "tools/talvo-db/backup_command.h"
 #include "tools/talvo-db/bulk_seed.h"
 #include "tools/talvo-db/demo_seed.h"
+#include "tools/talvo-db/seed_guard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +59,11 @@ const char *const help = "usage: talvo-db create DATABASE [--password-file FILE]
                          "       talvo-db receipt-layout FILE       the default receipt layout, to edit\n"
                          "       talvo-db closing-layout FILE       the default Z ticket layout, to edit\n"
                          "       talvo-db verify DATABASE           checks the record of money events\n"
+                         "       talvo-db backup DATABASE [FOLDER] [--after-closing] [--password-file FILE]\n"
+                         "                                          a backup, restored and verified before it\n"
+                         "                                          is kept (default /var/backups/talvo)\n"
+                         "       talvo-db restore BACKUP DATABASE [--replace] [--password-file FILE]\n"
+                         "                                          a database from a backup, verified\n"
                          "DATABASE: a local path, or host:path on a Firebird server.\n"
                          "A user's password is the first line of FILE, or of standard input: never on\n"
                          "the command line, where every account of the machine could read it.\n";
@@ -208,8 +217,14 @@ int run(const QStringList &args)
         out << "password of \"" << args[2] << "\" changed in " << args[1] << "\n";
         return 0;
     }
+    if (!args.isEmpty() && (args[0] == QLatin1String("backup") || args[0] == QLatin1String("restore"))) {
+        const int status
+            = args[0] == QLatin1String("backup") ? backupCommand(args.mid(1), out) : restoreCommand(args.mid(1), out);
+        return status < 0 ? usage() : status;
+    }
     if (args.size() == 2 && args[0] == QLatin1String("seed")) {
         openDatabase(args[1]);
+        requireNoShopData(args[1]);
         seedDemoData();
         out << "demo data written to " << args[1] << "\n";
         return 0;
@@ -220,6 +235,7 @@ int run(const QStringList &args)
         if (!ok || sales < 1)
             return usage();
         openDatabase(args[1]);
+        requireNoShopData(args[1]);
         QElapsedTimer clock;
         clock.start();
         seedBulkSales(sales, [&](int done, int total) {

@@ -10,6 +10,22 @@ inline const QString benchCashier = QStringLiteral(
     "insert into UTILISA (CLE_USER, NAME, PASS, INFO, BLOQUE) select 1, 'caissier-bench', 'bench', 'Benchmarks', "
     "'False' from RDB$DATABASE where not exists (select 1 from UTILISA where CLE_USER = 1)");
 
+// What makes a database a shop's, which seed leaves alone: sales that were
+// validated (a ticket number, even if un-validated since), closings, users
+// other than seed's own.
+inline const QString ticketedSales
+    = QStringLiteral("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True' or NUM_GLOBAL is not null");
+inline const QString closingsTable
+    = QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'TALVO_CLOTURE'");
+inline const QString closings = QStringLiteral("select count(*) from TALVO_CLOTURE");
+inline const QString otherUsers = QStringLiteral(
+    "select NAME from UTILISA where NAME is null or NAME not in (:ADMIN, :CASHIER, :BLOCKED, 'caissier-bench') "
+    "order by CLE_USER");
+// A demo user is added only where neither its key nor its name is taken: a
+// password already there is never changed.
+inline const QString userTaken
+    = QStringLiteral("select count(*) from UTILISA where CLE_USER = :CLE_USER or NAME = :NAME");
+
 inline const QString insertRegister
     = QStringLiteral("insert into CAISSE (CLE_CAISSE, CAISSE, OBS) values (:CLE, :CAISSE, :OBS)");
 inline const QString insertSale = QStringLiteral(
