@@ -428,8 +428,12 @@ int Database::execute(const QString &sql, const Params &params)
 void Database::define(const QString &ddl)
 {
     // Run as written: a procedure's ":NAME" are its own variables, which
-    // preparing would take for parameters.
-    QSqlQuery query(openedConnection());
-    if (!query.exec(ddl))
-        fail(query.lastError());
+    // preparing would take for parameters. In a transaction of its own: some
+    // refusals (a user the server will not make) come only at the commit,
+    // which the driver's automatic commit does not report.
+    inTransaction([&] {
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        if (!query.exec(ddl))
+            fail(query.lastError());
+    });
 }
