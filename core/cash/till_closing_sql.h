@@ -18,7 +18,8 @@ inline const QString closingByNumber
                      "  (select EMPREINTE from TALVO_REGISTRE R where R.NUMERO = C.NUMERO_A) as EMPREINTE\n"
                      "from TALVO_CLOTURE C where C.NUMERO = :NUMERO");
 inline const QString everyClosing = QStringLiteral(
-    "select NUMERO, MOMENT, ID_POSTE, (select NAME from TALVO_UTILISATEURS U where U.CLE_USER = TALVO_CLOTURE.CLE_USER) as "
+    "select NUMERO, MOMENT, ID_POSTE, (select NAME from TALVO_UTILISATEURS U where U.CLE_USER = "
+    "TALVO_CLOTURE.CLE_USER) as "
     "NAME, NUMERO_DE, NUMERO_A, TICKETS, NET, ATTENDU, COMPTE, ECART from TALVO_CLOTURE order by NUMERO desc");
 // The Zs of a day of the server's clock, every drawer.
 inline const QString closingsOfDay

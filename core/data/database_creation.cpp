@@ -33,7 +33,8 @@ void prepareServedFolder(const QString &databaseName)
     const passwd *server = getpwnam("firebird");
     if (!server || !QDir().mkpath(folder)
         || chown(folder.toLocal8Bit().constData(), server->pw_uid, server->pw_gid) != 0)
-        throw AppError(QStringLiteral("Impossible de préparer le dossier \"%1\" pour le serveur Firebird.").arg(folder));
+        throw AppError(
+            QStringLiteral("Impossible de préparer le dossier \"%1\" pour le serveur Firebird.").arg(folder));
     QFile::setPermissions(folder,
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
             | QFile::ExeGroup);

@@ -24,8 +24,7 @@ void requireStationUserName(const QString &name)
 
 QString newStationPassword()
 {
-    static const QString alphabet
-        = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     QString password;
     for (int i = 0; i < 24; ++i)
         password.append(alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))));
@@ -61,9 +60,9 @@ DatabaseCredentials provideStationUser(const QString &user)
 {
     const DatabaseCredentials stored = loadDatabaseCredentials();
     DatabaseCredentials station;
-    station.user = !user.isEmpty()                     ? user
+    station.user = !user.isEmpty()               ? user
         : stored.user == QLatin1String("SYSDBA") ? QString::fromLatin1(defaultStationUser)
-                                                       : stored.user;
+                                                 : stored.user;
     station.password
         = stored.user == station.user && !stored.password.isEmpty() ? stored.password : newStationPassword();
     makeStationUser(station);

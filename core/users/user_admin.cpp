@@ -131,7 +131,8 @@ void createDatabaseWithAdministrator(const QString &name, const QString &adminPa
     db.setDatabaseName(name);
     db.setCredentials({ QStringLiteral("SYSDBA"), ownerPassword });
     db.open();
-    saveUserAsOwner({ 1, protectedUserName, adminPassword, QStringLiteral("Administrateur"), QStringLiteral("Gérant") });
+    saveUserAsOwner(
+        { 1, protectedUserName, adminPassword, QStringLiteral("Administrateur"), QStringLiteral("Gérant") });
 }
 
 UserWrite setUserBlocked(int key, bool blocked, const QString &adminPassword)

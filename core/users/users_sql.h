@@ -28,6 +28,7 @@ inline const QString setBlocked
 // The delete check: has the user validated a counter sale?
 inline const QString test_admi = QStringLiteral("select CLE_USER_VALIDE from VENT_COMTPOI_CODEBARRE\n"
                                                 "WHERE CLE_USER_VALIDE=:CLE_USER");
-inline const QString deleteUser = QStringLiteral("EXECUTE PROCEDURE TALVO_UTILISATEUR_SUPPRIME(:ADMIN_PASS, :CLE_USER)");
+inline const QString deleteUser
+    = QStringLiteral("EXECUTE PROCEDURE TALVO_UTILISATEUR_SUPPRIME(:ADMIN_PASS, :CLE_USER)");
 
 } // namespace UsersSql

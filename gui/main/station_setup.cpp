@@ -162,8 +162,8 @@ void StationSetup::saveClick()
     if (m_local->isChecked()) {
         const bool served = isServerDatabase(name);
         if (served && !name.startsWith(QLatin1String("localhost:")))
-            throw AppError(m_texts->GetText(
-                QStringLiteral("La base de ce poste s'écrit « localhost:chemin » : une autre machine est un serveur.")));
+            throw AppError(m_texts->GetText(QStringLiteral(
+                "La base de ce poste s'écrit « localhost:chemin » : une autre machine est un serveur.")));
         // Made here when it is not there yet: served by this station's server
         // when its owner's password is at hand (root), else a file of the
         // embedded engine (the demonstration folder, the tests).
@@ -191,8 +191,10 @@ void StationSetup::saveClick()
             } catch (const AppError &error) {
                 // A cashier's account cannot make a served database: root does.
                 throw AppError(error.message() + QLatin1Char('\n')
-                    + m_texts->GetText(QStringLiteral("Sur ce poste, root crée la base une fois : « talvo-db create "
-                                                      "%1 ».")).arg(name));
+                    + m_texts
+                          ->GetText(QStringLiteral("Sur ce poste, root crée la base une fois : « talvo-db create "
+                                                   "%1 »."))
+                          .arg(name));
             }
             return saveSettings(name);
         }

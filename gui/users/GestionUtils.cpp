@@ -29,8 +29,8 @@ TGUtils::TGUtils(QWidget *parent)
         { QStringLiteral(".Caption"), QStringLiteral("cxButton1.Caption"), QStringLiteral("cxButton2.Caption"),
             QStringLiteral("cxButton4.Caption"), QStringLiteral("cxButton8.Caption"),
             QStringLiteral("cxButton7.Caption"), QStringLiteral("cxGridDBTableView3UTIL.Caption"),
-            QStringLiteral("cxGridDBTableView3Column1.Caption"),
-            QStringLiteral("cxGridDBTableView3Column2.Caption"), QStringLiteral("Label1.Caption") });
+            QStringLiteral("cxGridDBTableView3Column1.Caption"), QStringLiteral("cxGridDBTableView3Column2.Caption"),
+            QStringLiteral("Label1.Caption") });
 
     connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &TGUtils::cxButton1Click));
     connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TGUtils::cxButton2Click));

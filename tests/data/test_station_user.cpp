@@ -109,9 +109,9 @@ private slots:
         qputenv("TALVO_KEY_FILE", m_folder.filePath("TALVO.key").toLocal8Bit());
         m_database = "localhost:" + m_folder.filePath("shop.fdb");
         const QString stationUser = QStringLiteral("TVU_POSTE_%1").arg(getpid());
-        const auto [status, said] = run({ talvoDb(), "create", m_database, "--sysdba-file", m_sysdbaFile,
-                                            "--station-user", stationUser },
-            adminPassword.toUtf8() + '\n');
+        const auto [status, said]
+            = run({ talvoDb(), "create", m_database, "--sysdba-file", m_sysdbaFile, "--station-user", stationUser },
+                adminPassword.toUtf8() + '\n');
         QVERIFY2(status == 0, qPrintable(said));
 
         // The key file holds the stations' user, never SYSDBA's password.
@@ -253,9 +253,11 @@ private slots:
         QTest::newRow("add a user, wrong one")
             << QStringList { "add-user", "karim" } << QByteArray("faux\nk1\n") << false << "admin" << adminPassword;
         QTest::newRow("add a user") << QStringList { "add-user", "karim" } << QByteArray(admin + "\nk1\n") << true
-                                    << "karim" << "k1";
-        QTest::newRow("a user's password") << QStringList { "set-user-password", "karim" }
-                                           << QByteArray(admin + "\nk2\n") << true << "karim" << "k2";
+                                    << "karim"
+                                    << "k1";
+        QTest::newRow("a user's password")
+            << QStringList { "set-user-password", "karim" } << QByteArray(admin + "\nk2\n") << true << "karim"
+            << "k2";
     }
     void cashierAccountNeedsTheAdministrator()
     {
@@ -266,8 +268,8 @@ private slots:
         QFETCH(QString, password);
         args.insert(1, m_database);
         args.replaceInStrings(QRegularExpression("^SYSDBA$"), m_sysdbaFile);
-        const auto [status, said] = run(QStringList { "runuser", "-u", account, "--", "env",
-                                            "TALVO_KEY_FILE=" + databasePasswordFile(), talvoDb() }
+        const auto [status, said] = run(
+            QStringList { "runuser", "-u", account, "--", "env", "TALVO_KEY_FILE=" + databasePasswordFile(), talvoDb() }
                 + args,
             input);
         QVERIFY2((status == 0) == done, qPrintable(said));

@@ -148,8 +148,8 @@ QString askPassword(const QString &file, const char *question)
 // or of standard input. At most 20 characters, as the users' table keeps them.
 QString readUserPassword(const QHash<QString, QString> &options)
 {
-    const QString password = askPassword(options.value(QStringLiteral("--password-file")),
-        "Mot de passe de l'utilisateur : ");
+    const QString password
+        = askPassword(options.value(QStringLiteral("--password-file")), "Mot de passe de l'utilisateur : ");
     if (password.size() > 20)
         throw AppError(QStringLiteral("Le mot de passe dépasse 20 caractères : rien n'a été écrit."));
     return password;
