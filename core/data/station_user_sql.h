@@ -32,6 +32,9 @@ inline const QStringList grants = {
     QStringLiteral("GRANT SELECT, INSERT ON TALVO_TRACE_VENTE TO USER %1"),
     QStringLiteral("GRANT SELECT, INSERT ON TALVO_REGISTRE TO USER %1"),
     QStringLiteral("GRANT SELECT, INSERT ON TALVO_CLOTURE TO USER %1"),
+    // The lease ends a till frozen with the turn: the server shows a user only
+    // its own connections, so that it ends no other program's.
+    QStringLiteral("GRANT DELETE ON MON$ATTACHMENTS TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_VALIDER_PANIER TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_VALIDER_INSCRIRE TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_INSCRIRE TO USER %1"),

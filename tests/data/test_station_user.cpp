@@ -5,6 +5,7 @@
 #include "core/data/database_password.h"
 #include "core/data/session.h"
 #include "core/data/station_user.h"
+#include "core/data/turn_lease.h"
 #include "core/record/money_record.h"
 #include "core/record/record_check.h"
 #include "core/users/login_check.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <grp.h>
 #include <unistd.h>
 
@@ -231,6 +233,43 @@ private slots:
         QCOMPARE(setUserBlocked(nadia, true, adminPassword), UserWrite::Done);
         QCOMPARE(findActiveUser("nadia", "n1"), std::nullopt);
         QCOMPARE(deleteUser(nadia, adminPassword), UserDeletion::Deleted);
+    }
+
+    // The lease works under the stations' user: another till of the same
+    // user, frozen while it holds the numbering turn, is seen and ended.
+    void frozenTillOfTheSameUserIsEnded()
+    {
+        connectAs(m_station);
+        QProcess frozen;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ISC_USER", m_station.user);
+        environment.insert("ISC_PASSWORD", m_station.password);
+        frozen.setProcessEnvironment(environment);
+        frozen.setProcessChannelMode(QProcess::MergedChannels);
+        frozen.start("isql-fb", { "-q", m_database });
+        frozen.write("SET LIST ON;\nSELECT TAKEN FROM TALVO_INSCRIRE(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                     "NULL, NULL);\nSELECT 'HELD' FROM RDB$DATABASE;\n");
+        QByteArray said;
+        for (int i = 0; i < 100 && !said.contains("HELD"); ++i) {
+            frozen.waitForReadyRead(100);
+            said += frozen.readAll();
+        }
+        QVERIFY2(said.contains("HELD"), said.constData());
+        ::kill(pid_t(frozen.processId()), SIGSTOP);
+        QTest::qWait(400);
+        QStringList ended;
+        try {
+            ended = TurnLease::endFrozenHolders(200);
+        } catch (const AppError &error) {
+            ended << error.message();
+        }
+        ::kill(pid_t(frozen.processId()), SIGCONT);
+        frozen.write("COMMIT;\n");
+        frozen.closeWriteChannel();
+        frozen.waitForFinished(10000);
+        said += frozen.readAll();
+        QVERIFY2(ended.size() == 1 && ended.first().contains("pid"), qPrintable(ended.join('\n')));
+        QVERIFY2(said.contains("connection shutdown") || said.contains("Error writing data"), said.constData());
     }
 
     // talvo-db's user commands, run by a cashier's account of the group
