@@ -5,6 +5,7 @@
 #include "core/data/database_password.h"
 #include "core/data/session.h"
 #include "core/data/station_user.h"
+#include "core/data/talvo_objects.h"
 #include "core/data/turn_lease.h"
 #include "core/record/money_record.h"
 #include "core/record/record_check.h"
@@ -188,6 +189,8 @@ private slots:
     void aDayOfTheTill()
     {
         connectAs(m_station);
+        // The start-up's check reads the catalogue as this user.
+        QCOMPARE(missingTalvoObjects(), QStringList());
         QCOMPARE(activeUserNames(), QStringList { "admin" });
         QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
         QCOMPARE(findActiveUser("admin", adminPassword + " "), std::nullopt);
