@@ -10,7 +10,8 @@ scripts/build.sh
 # The tests own the local server's SYSDBA password (see README).
 password=${TALVO_TEST_DB_PASSWORD:-talvo-test}
 printf '%s\n' "$password" | scripts/firebird-server.sh test-server
-printf '%s\n' "$password" | build/bin/talvo-db set-password >/dev/null
+# The tests make their databases as SYSDBA: this machine serves no shop.
+printf '%s\n' "$password" | build/bin/talvo-db set-password --user SYSDBA >/dev/null
 
 cd build
 ctest --output-on-failure --timeout 600

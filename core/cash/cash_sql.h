@@ -123,7 +123,7 @@ inline const QString ticketsAcrossManyNumbers
 inline const QString ticketSales
     = QStringLiteral("select CLE_USER_VALIDE as USR, MONTANT, REMIS, CAST(DATE_VENTE as date) as JOUR\n"
                      "from VENT_COMTPOI_CODEBARRE where NUM_GLOBAL = :n and VALIDE || '' = 'True'");
-inline const QString userNames = QStringLiteral("select CLE_USER, NAME from UTILISA");
+inline const QString userNames = QStringLiteral("select CLE_USER, NAME from TALVO_UTILISATEURS");
 inline const QString alim_caisse
     = QStringLiteral("select sum(MONTANT_ALIMONTATION)as tot_alim_caise from ALIMONTATION_CASEE\n"
                      "Where ( CAST(DATE_ALIMONTATION as date ) between :d and :d1)");

@@ -14,15 +14,16 @@ inline const QString lastNumber = QStringLiteral("select first 1 NUMERO from TAL
 inline const QString serverNow = QStringLiteral("select cast('NOW' as timestamp) from RDB$DATABASE");
 
 inline const QString closingByNumber
-    = QStringLiteral("select C.*, (select NAME from UTILISA U where U.CLE_USER = C.CLE_USER) as NAME,\n"
+    = QStringLiteral("select C.*, (select NAME from TALVO_UTILISATEURS U where U.CLE_USER = C.CLE_USER) as NAME,\n"
                      "  (select EMPREINTE from TALVO_REGISTRE R where R.NUMERO = C.NUMERO_A) as EMPREINTE\n"
                      "from TALVO_CLOTURE C where C.NUMERO = :NUMERO");
 inline const QString everyClosing = QStringLiteral(
-    "select NUMERO, MOMENT, ID_POSTE, (select NAME from UTILISA where UTILISA.CLE_USER = TALVO_CLOTURE.CLE_USER) as "
+    "select NUMERO, MOMENT, ID_POSTE, (select NAME from TALVO_UTILISATEURS U where U.CLE_USER = "
+    "TALVO_CLOTURE.CLE_USER) as "
     "NAME, NUMERO_DE, NUMERO_A, TICKETS, NET, ATTENDU, COMPTE, ECART from TALVO_CLOTURE order by NUMERO desc");
 // The Zs of a day of the server's clock, every drawer.
 inline const QString closingsOfDay
-    = QStringLiteral("select C.*, (select NAME from UTILISA U where U.CLE_USER = C.CLE_USER) as NAME,\n"
+    = QStringLiteral("select C.*, (select NAME from TALVO_UTILISATEURS U where U.CLE_USER = C.CLE_USER) as NAME,\n"
                      "  (select EMPREINTE from TALVO_REGISTRE R where R.NUMERO = C.NUMERO_A) as EMPREINTE\n"
                      "from TALVO_CLOTURE C where cast(C.MOMENT as date) = :JOUR order by C.NUMERO");
 

@@ -77,7 +77,7 @@ void TDataModule1::DataModuleCreate()
     // Given as it stands: a local path for the embedded engine, or host:path.
     db.setDatabaseName(lines[3]);
     try {
-        db.setPassword(databasePasswordFor(lines[3]));
+        db.setCredentials(databaseCredentialsFor(lines[3]));
     } catch (const AppError &error) {
         db.refuseOpening(error.message()); // said again by whatever tries, not the server's refusal
         throw;

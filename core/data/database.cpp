@@ -105,9 +105,11 @@ Database &Database::instance()
     if (!connection)
         connection.reset(
             new Database(mainConnectionName + QStringLiteral("-thread-%1").arg(quintptr(QThread::currentThreadId()))));
-    if (connection->m_name != main.m_name || connection->m_password != main.m_password) {
+    if (connection->m_name != main.m_name || connection->m_user != main.m_user
+        || connection->m_password != main.m_password) {
         connection->close();
         connection->setDatabaseName(main.m_name);
+        connection->setUserName(main.m_user);
         connection->setPassword(main.m_password);
     }
     return *connection;
@@ -147,8 +149,8 @@ void Database::cancelRunningStatement()
 void Database::addConnection()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
-    // Firebird takes the operating system's user otherwise.
-    db.setUserName(QStringLiteral("SYSDBA"));
+    // Always named: Firebird takes the operating system's user otherwise.
+    db.setUserName(m_user);
     db.setDatabaseName(m_name);
     db.setPassword(m_password);
 }
@@ -178,6 +180,18 @@ void Database::setDatabaseName(const QString &name)
 QString Database::databaseName() const
 {
     return m_name;
+}
+
+void Database::setUserName(const QString &user)
+{
+    m_user = user;
+    QSqlDatabase::database(m_connectionName, false).setUserName(user);
+}
+
+void Database::setCredentials(const DatabaseCredentials &credentials)
+{
+    setUserName(credentials.user);
+    setPassword(credentials.password);
 }
 
 void Database::setPassword(const QString &password)
@@ -416,9 +430,13 @@ int Database::execute(const QString &sql, const Params &params)
 void Database::define(const QString &ddl)
 {
     // Run as written: a procedure's ":NAME" are its own variables, which
-    // preparing would take for parameters.
-    QSqlQuery query(openedConnection());
-    ++m_usage.statements;
-    if (!query.exec(ddl))
-        fail(query.lastError());
+    // preparing would take for parameters. In a transaction of its own: some
+    // refusals (a user the server will not make) come only at the commit,
+    // which the driver's automatic commit does not report.
+    inTransaction([&] {
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        ++m_usage.statements;
+        if (!query.exec(ddl))
+            fail(query.lastError());
+    });
 }

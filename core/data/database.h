@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/app_error.h"
+#include "core/data/database_password.h"
 
 #include <QHash>
 #include <QList>
@@ -78,7 +79,10 @@ public:
     void close();
     void setDatabaseName(const QString &name);
     QString databaseName() const;
+    // The database user, SYSDBA unless told (the embedded engine takes any).
+    void setUserName(const QString &user);
     void setPassword(const QString &password);
+    void setCredentials(const DatabaseCredentials &credentials);
 
     // Opens the connection with the current settings; throws DbError.
     void open();
@@ -127,6 +131,7 @@ private:
 
     QString m_connectionName;
     QString m_name;
+    QString m_user = QStringLiteral("SYSDBA");
     QString m_password;
     QString m_refusal; // see refuseOpening
     std::atomic<unsigned int> m_attachment = 0; // the client library's handle, for a cancel

@@ -4,9 +4,13 @@
 
 #include "core/base/app_error.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 QString carriedScript(const QString &name)
@@ -15,6 +19,25 @@ QString carriedScript(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Le script « %1 » manque au programme.").arg(name));
     return QString::fromUtf8(file.readAll());
+}
+// This station's server writes the file as its own account: root makes its
+// folder for it (/var/lib/firebird/3.0/data/talvo), closed to the others.
+void prepareServedFolder(const QString &databaseName)
+{
+    const QString local = QStringLiteral("localhost:");
+    if (!databaseName.startsWith(local) || geteuid() != 0)
+        return;
+    const QString folder = QFileInfo(databaseName.mid(local.size())).path();
+    if (QFileInfo(folder).isDir())
+        return;
+    const passwd *server = getpwnam("firebird");
+    if (!server || !QDir().mkpath(folder)
+        || chown(folder.toLocal8Bit().constData(), server->pw_uid, server->pw_gid) != 0)
+        throw AppError(
+            QStringLiteral("Impossible de préparer le dossier \"%1\" pour le serveur Firebird.").arg(folder));
+    QFile::setPermissions(folder,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+            | QFile::ExeGroup);
 }
 } // namespace
 
@@ -39,6 +62,7 @@ void createDatabaseWithScript(const QString &databaseName, const QString &passwo
     if (databaseName.contains(QLatin1Char('\'')))
         throw AppError(QStringLiteral("Nom de base refusé (apostrophe) : %1").arg(databaseName));
 
+    prepareServedFolder(databaseName);
     QTemporaryFile script;
     if (!script.open())
         throw AppError(QStringLiteral("Impossible d'écrire un fichier temporaire : %1").arg(script.errorString()));

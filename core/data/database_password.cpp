@@ -38,9 +38,9 @@ bool isServerDatabase(const QString &name)
     return colon > 0 && !name.left(colon).contains(QLatin1Char('/'));
 }
 
-QString databasePasswordFor(const QString &databaseName)
+DatabaseCredentials databaseCredentialsFor(const QString &databaseName)
 {
-    return isServerDatabase(databaseName) ? loadDatabasePassword() : QString();
+    return isServerDatabase(databaseName) ? loadDatabaseCredentials() : DatabaseCredentials();
 }
 
 QString encodeDatabasePassword(const QString &password)
@@ -153,7 +153,16 @@ AppError unreadable(const QString &path)
 
 } // namespace
 
+namespace {
+const QString userLine = QStringLiteral("user=");
+}
+
 QString loadDatabasePassword()
+{
+    return loadDatabaseCredentials().password;
+}
+
+DatabaseCredentials loadDatabaseCredentials()
 {
     const QFileInfo file(databasePasswordFile());
     // A folder this account cannot enter hides whether the file is there.
@@ -161,13 +170,21 @@ QString loadDatabasePassword()
     if (folder.isDir() && access(folder.filePath().toLocal8Bit().constData(), X_OK) != 0)
         throw unreadable(file.filePath());
     if (!file.exists())
-        return QString();
+        return {};
     if (file.isFile() && !file.isReadable())
         throw unreadable(file.filePath());
-    return decodeDatabasePassword(QString::fromLatin1(readSmallFile(file.filePath(), settingsFileBound)));
+    const QStringList lines
+        = QString::fromLatin1(readSmallFile(file.filePath(), settingsFileBound)).split(QLatin1Char('\n'));
+    DatabaseCredentials credentials;
+    credentials.password = decodeDatabasePassword(lines.value(0));
+    for (const QString &line : lines.mid(1)) {
+        if (line.trimmed().startsWith(userLine))
+            credentials.user = line.trimmed().mid(userLine.size());
+    }
+    return credentials;
 }
 
-void saveDatabasePassword(const QString &password)
+void saveDatabaseCredentials(const DatabaseCredentials &credentials)
 {
     const QFileInfo where(databasePasswordFile());
     if (!QDir().mkpath(where.path()))
@@ -175,7 +192,8 @@ void saveDatabasePassword(const QString &password)
     QSaveFile file(where.filePath());
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(file.fileName(), file.errorString()));
-    file.write(encodeDatabasePassword(password).toLatin1() + '\n');
+    file.write(encodeDatabasePassword(credentials.password).toLatin1() + '\n');
+    file.write((userLine + credentials.user).toUtf8() + '\n');
     if (!file.commit())
         throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(file.fileName(), file.errorString()));
     // Root and the cashiers' group read it; nobody else.

@@ -2,11 +2,12 @@
 
 #include "core/data/truth_text.h"
 
-void Session::logIn(int key, const QString &name)
+void Session::logIn(int key, const QString &name, const QString &password)
 {
     optionStore.open();
     userKey = QString::number(key);
     userName = name;
+    administratorPassword = isAdministrator() ? password : QString();
     const auto ticked = [&](const QString &option) {
         return isTruthText(optionStore.ReadString(option, truthText(true), stationIdentifier, userKey));
     };

@@ -10,7 +10,7 @@ QList<TalvoObject> talvoObjects()
 {
     QList<TalvoObject> objects;
     static const QRegularExpression marker(
-        QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|FUNCTION|INDEX|COLUMN) (\w+(?:\.\w+)?)\s*$)"));
+        QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|FUNCTION|VIEW|INDEX|COLUMN|GRANT) (\w+(?:\.\w+)?)\s*$)"));
     static const QRegularExpression setTerm(QStringLiteral(R"(^SET TERM (\S+) \S+\s*$)"));
     QString statement;
     QString terminator = QStringLiteral(";");
@@ -78,7 +78,7 @@ bool outdated(const TalvoObject &object)
 bool exists(const TalvoObject &object)
 {
     Database &db = Database::instance();
-    if (object.kind == QLatin1String("TABLE"))
+    if (object.kind == QLatin1String("TABLE") || object.kind == QLatin1String("VIEW"))
         return db.select(TalvoObjectsSql::tableCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("INDEX"))
         return db.select(TalvoObjectsSql::indexCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
@@ -86,6 +86,8 @@ bool exists(const TalvoObject &object)
         return db.select(TalvoObjectsSql::procedureCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("FUNCTION"))
         return db.select(TalvoObjectsSql::functionCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
+    if (object.kind == QLatin1String("GRANT"))
+        return db.select(TalvoObjectsSql::usersGrantCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("COLUMN"))
         return db.select(TalvoObjectsSql::columnCount,
                      { { "TABLE_NAME", object.name.section(QLatin1Char('.'), 0, 0) },
@@ -133,6 +135,7 @@ QStringList upgradeDatabase()
             // Definitions, and blocks whose ":NAME" are their own variables, run as written.
             if (statement.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
                 || statement.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+                || statement.startsWith(QLatin1String("GRANT"), Qt::CaseInsensitive)
                 || statement.startsWith(QLatin1String("EXECUTE BLOCK"), Qt::CaseInsensitive))
                 Database::instance().define(statement);
             else

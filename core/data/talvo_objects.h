@@ -5,10 +5,11 @@
 #include <QStringList>
 
 // The objects TALVO adds to the shop's database (core/data/talvo_objects.sql): its
-// numbering row, its validation procedure, the sales list's trace, its indexes.
+// numbering row, its validation procedure, the sales list's trace, its indexes,
+// the users' view and procedures.
 struct TalvoObject
 {
-    QString kind; // TABLE, ROW, PROCEDURE, FUNCTION, INDEX or COLUMN
+    QString kind; // TABLE, ROW, PROCEDURE, FUNCTION, VIEW, INDEX, COLUMN or GRANT (a procedure's right on the users)
     QString name; // for a column, "TABLE.COLUMN"
     QStringList statements;
     QString label() const { return kind + QLatin1Char(' ') + name; }

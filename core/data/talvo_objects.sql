@@ -1,9 +1,10 @@
 /* The objects TALVO adds to the shop's database: its numbering row, the
    validation procedure, the sales list's trace and the indexes that keep the
-   checkout fast as the tables grow. "talvo-db create" runs this after
+   checkout fast as the tables grow, the users' view and procedures that keep
+   the passwords from the stations. "talvo-db create" runs this after
    schema.sql; "talvo-db upgrade" adds, one by one, the objects an existing
    database lacks. Each object starts with a line "-- KIND NAME" (TABLE, ROW,
-   PROCEDURE, FUNCTION, INDEX, or COLUMN TABLE.NAME); its statements end with the
+   PROCEDURE, FUNCTION, VIEW, INDEX, or COLUMN TABLE.NAME); its statements end with the
    terminator in force (";", or the one "SET TERM" gives). */
 
 /* The scan path looks sales up by barcode. */
@@ -680,5 +681,114 @@ CREATE INDEX IX_RETRIAE_DATE ON RETRIAE_CASSE (DATE_RETRIAE);
 
 -- INDEX IX_RETRIAE_JOUR
 CREATE INDEX IX_RETRIAE_JOUR ON RETRIAE_CASSE COMPUTED BY (CAST(DATE_RETRIAE AS DATE));
+
+/* The users as the stations read them: every column but the password. The
+   stations' database user reads no password: the login and the writes of
+   users go through the procedures below, which compare it on the server. */
+-- VIEW TALVO_UTILISATEURS
+CREATE VIEW TALVO_UTILISATEURS (CLE_USER, NAME, INFO, BLOQUE, POSTE) AS
+    SELECT CLE_USER, NAME, INFO, BLOQUE, POSTE FROM UTILISA;
+GRANT SELECT ON UTILISA TO VIEW TALVO_UTILISATEURS;
+
+/* The login: the key of each user who may log in (BLOQUE "False") with this
+   name and exactly this password. Firebird ignores trailing blanks when it
+   compares texts: "1234 " typed is refused for "1234", as stored or
+   blank-padded by a fixed-width column. */
+-- PROCEDURE TALVO_CONNEXION
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_CONNEXION (
+    P_NAME VARCHAR(40),
+    P_PASS VARCHAR(100))
+RETURNS (
+    CLE_USER INTEGER)
+AS
+BEGIN
+  FOR SELECT CLE_USER FROM UTILISA
+    WHERE BLOQUE = 'False' AND NAME = :P_NAME AND PASS = :P_PASS
+      AND (CHAR_LENGTH(PASS) = CHAR_LENGTH(:P_PASS) OR CHAR_LENGTH(TRIM(TRAILING FROM PASS)) = CHAR_LENGTH(:P_PASS))
+    INTO :CLE_USER DO
+    SUSPEND;
+END^
+SET TERM ; ^
+GRANT SELECT ON UTILISA TO PROCEDURE TALVO_CONNEXION;
+
+/* The writes of users, each allowed only with the administrator's (user 1)
+   exact password, ADMIN_PASS: FAIT is -1 when it is refused (nothing
+   written), 0 when the user is not there, 1 when done. A NULL PASS keeps the
+   user's password. UTILISA_IU, the shop's, does the writing. */
+-- PROCEDURE TALVO_UTILISATEUR_IU
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_UTILISATEUR_IU (
+    ADMIN_PASS VARCHAR(100),
+    CLE_USER   INTEGER,
+    NAME       VARCHAR(40),
+    PASS       VARCHAR(20),
+    INFO       VARCHAR(100),
+    BLOQUE     VARCHAR(5),
+    POSTE      VARCHAR(50))
+RETURNS (
+    FAIT INTEGER)
+AS
+BEGIN
+  FAIT = -1;
+  IF (NOT EXISTS (SELECT 1 FROM UTILISA U WHERE U.CLE_USER = 1 AND U.PASS = :ADMIN_PASS
+      AND (CHAR_LENGTH(U.PASS) = CHAR_LENGTH(:ADMIN_PASS)
+        OR CHAR_LENGTH(TRIM(TRAILING FROM U.PASS)) = CHAR_LENGTH(:ADMIN_PASS)))) THEN
+    EXIT;
+  IF (PASS IS NULL) THEN
+    SELECT U.PASS FROM UTILISA U WHERE U.CLE_USER = :CLE_USER INTO :PASS;
+  EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE);
+  FAIT = 1;
+END^
+SET TERM ; ^
+GRANT SELECT ON UTILISA TO PROCEDURE TALVO_UTILISATEUR_IU;
+GRANT EXECUTE ON PROCEDURE UTILISA_IU TO PROCEDURE TALVO_UTILISATEUR_IU;
+GRANT SELECT, INSERT, UPDATE ON UTILISA TO PROCEDURE UTILISA_IU;
+GRANT USAGE ON SEQUENCE GEN_UTILISA_ID TO PROCEDURE UTILISA_IU;
+
+-- PROCEDURE TALVO_UTILISATEUR_BLOQUE
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_UTILISATEUR_BLOQUE (
+    ADMIN_PASS VARCHAR(100),
+    CLE_USER   INTEGER,
+    BLOQUE     VARCHAR(5))
+RETURNS (
+    FAIT INTEGER)
+AS
+BEGIN
+  FAIT = -1;
+  IF (NOT EXISTS (SELECT 1 FROM UTILISA U WHERE U.CLE_USER = 1 AND U.PASS = :ADMIN_PASS
+      AND (CHAR_LENGTH(U.PASS) = CHAR_LENGTH(:ADMIN_PASS)
+        OR CHAR_LENGTH(TRIM(TRAILING FROM U.PASS)) = CHAR_LENGTH(:ADMIN_PASS)))) THEN
+    EXIT;
+  UPDATE UTILISA U SET U.BLOQUE = :BLOQUE WHERE U.CLE_USER = :CLE_USER;
+  FAIT = ROW_COUNT;
+END^
+SET TERM ; ^
+GRANT SELECT, UPDATE ON UTILISA TO PROCEDURE TALVO_UTILISATEUR_BLOQUE;
+
+-- PROCEDURE TALVO_UTILISATEUR_SUPPRIME
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_UTILISATEUR_SUPPRIME (
+    ADMIN_PASS VARCHAR(100),
+    CLE_USER   INTEGER)
+RETURNS (
+    FAIT INTEGER)
+AS
+BEGIN
+  FAIT = -1;
+  IF (NOT EXISTS (SELECT 1 FROM UTILISA U WHERE U.CLE_USER = 1 AND U.PASS = :ADMIN_PASS
+      AND (CHAR_LENGTH(U.PASS) = CHAR_LENGTH(:ADMIN_PASS)
+        OR CHAR_LENGTH(TRIM(TRAILING FROM U.PASS)) = CHAR_LENGTH(:ADMIN_PASS)))) THEN
+    EXIT;
+  DELETE FROM UTILISA U WHERE U.CLE_USER = :CLE_USER;
+  FAIT = ROW_COUNT;
+END^
+SET TERM ; ^
+GRANT SELECT, DELETE ON UTILISA TO PROCEDURE TALVO_UTILISATEUR_SUPPRIME;
+
+/* The validation checks that its cashier may still log in. */
+-- GRANT TALVO_VALIDER_PANIER
+GRANT SELECT ON UTILISA TO PROCEDURE TALVO_VALIDER_PANIER;
 
 COMMIT;

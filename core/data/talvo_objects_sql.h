@@ -17,6 +17,9 @@ inline const QString functionSource
     = QStringLiteral("select RDB$FUNCTION_SOURCE from RDB$FUNCTIONS where RDB$FUNCTION_NAME = :NAME");
 inline const QString columnCount = QStringLiteral(
     "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :TABLE_NAME and RDB$FIELD_NAME = :NAME");
+// A right on the users' table given to a procedure (the GRANT objects).
+inline const QString usersGrantCount = QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = :NAME "
+                                                      "and RDB$RELATION_NAME = 'UTILISA' and RDB$USER_TYPE = 5");
 inline const QString numberingRowCount = QStringLiteral("select count(*) from TALVO_NUMEROTATION where CLE = 1");
 
 } // namespace TalvoObjectsSql

@@ -14,17 +14,11 @@ QStringList activeUserNames()
 
 std::optional<int> findActiveUser(const QString &name, const QString &password)
 {
-    // Firebird ignores trailing blanks when it compares texts; a password must
-    // match exactly as typed, so the rows are checked once more here: as
-    // stored, or without the padding of a fixed-width column ("1234 " typed
-    // is still refused for "1234").
-    for (const QSqlRecord &row :
-        Database::instance().select(UsersSql::UTILISAT, { { "N", name }, { "p", password } })) {
-        const QString stored = row.value(QStringLiteral("PASS")).toString();
-        if (stored == password || withoutPadding(stored) == password)
-            return row.value(QStringLiteral("CLE_USER")).toInt();
-    }
-    return std::nullopt;
+    // The server compares the password (exactly as typed): the stations never read it.
+    const Rows rows = Database::instance().select(UsersSql::UTILISAT, { { "N", name }, { "p", password } });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().value(QStringLiteral("CLE_USER")).toInt();
 }
 
 LoginAttempts::Result LoginAttempts::attempt(const QString &name, const QString &password)

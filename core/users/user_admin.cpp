@@ -8,6 +8,8 @@
 #include "core/record/money_record.h"
 #include "core/users/users_sql.h"
 
+#include <functional>
+
 namespace {
 const QString protectedUserName = QStringLiteral("admin");
 
@@ -36,12 +38,16 @@ Rows listUsers()
     return users;
 }
 
-void saveUser(const UserEntry &user)
+namespace {
+
+// The checks of a save, and the write, with the turn: two administrators
+// saving at once take turns (the numbering turn, held for milliseconds), the
+// second then sees the first's name. Records no event.
+UserWrite save(const UserEntry &user, const std::function<UserWrite(const QVariant &key)> &write)
 {
     Database &db = Database::instance();
     const QVariant key = user.key ? QVariant(*user.key) : QVariant(QMetaType(QMetaType::Int));
-    // Two administrators saving at once take turns (the numbering turn, held
-    // for milliseconds): the second then sees the first's name. Records no event.
+    UserWrite outcome = UserWrite::Done;
     MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
         if (db.select(UsersSql::othersNamed, { { "NAME", user.name }, { "CLE_USER", key } }).first().value(0).toInt()
             > 0)
@@ -55,48 +61,95 @@ void saveUser(const UserEntry &user)
                                               "enregistré.")
                                    .arg(*stored));
         }
-        QString blocked = truthText(false);
-        if (user.key) {
-            const Rows current = db.select(UsersSql::blockedOf, { { "CLE_USER", key } });
-            if (!current.isEmpty() && !current.first().value(0).isNull())
-                blocked = withoutPadding(current.first().value(0)).toString();
-        }
-        db.execute(UsersSql::UTILISA_IU,
-            { { "CLE_USER", key }, { "NAME", user.name }, { "PASS", user.password }, { "INFO", user.info },
-                { "BLOQUE", blocked }, { "POSTE", user.poste } });
-        MoneyRecord::takeTurn(db);
+        outcome = write(key);
+        if (outcome == UserWrite::Done)
+            MoneyRecord::takeTurn(db);
         return std::nullopt;
+    });
+    return outcome;
+}
+
+QString blockedNow(Database &db, const QVariant &key)
+{
+    if (!key.isNull()) {
+        const Rows current = db.select(UsersSql::blockedOf, { { "CLE_USER", key } });
+        if (!current.isEmpty() && !current.first().value(0).isNull())
+            return withoutPadding(current.first().value(0)).toString();
+    }
+    return truthText(false);
+}
+
+QVariant passwordValue(const std::optional<QString> &password)
+{
+    return password ? QVariant(*password) : QVariant(QMetaType(QMetaType::QString));
+}
+
+// What a checked procedure answered (FAIT): -1 the administrator's password
+// refused, 0 no such user, 1 done.
+UserWrite outcomeOf(const Rows &rows)
+{
+    const int done = rows.isEmpty() ? -1 : rows.first().value(0).toInt();
+    return done < 0 ? UserWrite::AdministratorRefused : done == 0 ? UserWrite::NotFound : UserWrite::Done;
+}
+
+} // namespace
+
+UserWrite saveUser(const UserEntry &user, const QString &adminPassword)
+{
+    return save(user, [&](const QVariant &key) {
+        Database &db = Database::instance();
+        return outcomeOf(db.select(UsersSql::writeUser,
+            { { "ADMIN_PASS", adminPassword }, { "CLE_USER", key }, { "NAME", user.name },
+                { "PASS", passwordValue(user.password) }, { "INFO", user.info }, { "BLOQUE", blockedNow(db, key) },
+                { "POSTE", user.poste } }));
     });
 }
 
-void createDatabaseWithAdministrator(const QString &name, const QString &adminPassword)
+void saveUserAsOwner(const UserEntry &user)
+{
+    if (!user.password)
+        throw AppError(QStringLiteral("Le mot de passe de l'utilisateur manque : rien n'a été enregistré."));
+    save(user, [&](const QVariant &key) {
+        Database &db = Database::instance();
+        db.execute(UsersSql::UTILISA_IU,
+            { { "CLE_USER", key }, { "NAME", user.name }, { "PASS", *user.password }, { "INFO", user.info },
+                { "BLOQUE", blockedNow(db, key) }, { "POSTE", user.poste } });
+        return UserWrite::Done;
+    });
+}
+
+void createDatabaseWithAdministrator(const QString &name, const QString &adminPassword, const QString &ownerPassword)
 {
     if (adminPassword.isEmpty())
         throw AppError(QStringLiteral("Le mot de passe de l'administrateur est vide : rien n'a été créé."));
     if (adminPassword.size() > 20)
         throw AppError(QStringLiteral("Le mot de passe de l'administrateur dépasse 20 caractères : rien n'a été "
                                       "créé."));
-    createDatabaseFromSchema(name, databasePasswordFor(name));
+    createDatabaseFromSchema(name, ownerPassword);
     Database &db = Database::instance();
     db.close();
     db.setDatabaseName(name);
-    db.setPassword(databasePasswordFor(name));
+    db.setCredentials({ QStringLiteral("SYSDBA"), ownerPassword });
     db.open();
-    saveUser({ 1, protectedUserName, adminPassword, QStringLiteral("Administrateur"), QStringLiteral("Gérant") });
+    saveUserAsOwner(
+        { 1, protectedUserName, adminPassword, QStringLiteral("Administrateur"), QStringLiteral("Gérant") });
 }
 
-void setUserBlocked(int key, bool blocked)
+UserWrite setUserBlocked(int key, bool blocked, const QString &adminPassword)
 {
     Database &db = Database::instance();
+    UserWrite outcome = UserWrite::Done;
     db.inTransaction([&] {
         if (const std::optional<QString> name = nameOf(db, key); blocked && name && isProtectedUser(*name))
             throw AppError(
                 QStringLiteral("L'utilisateur « %1 » ne peut pas être bloqué : rien n'a été enregistré.").arg(*name));
-        db.execute(UsersSql::setBlocked, { { "BLOQUE", truthText(blocked) }, { "CLE_USER", key } });
+        outcome = outcomeOf(db.select(UsersSql::setBlocked,
+            { { "ADMIN_PASS", adminPassword }, { "CLE_USER", key }, { "BLOQUE", truthText(blocked) } }));
     });
+    return outcome;
 }
 
-UserDeletion deleteUser(int key)
+UserDeletion deleteUser(int key, const QString &adminPassword)
 {
     Database &db = Database::instance();
     UserDeletion outcome = UserDeletion::Deleted;
@@ -109,8 +162,16 @@ UserDeletion deleteUser(int key)
             outcome = UserDeletion::HasValidatedSales;
             return;
         }
-        if (db.execute(UsersSql::deleteUser, { { "CLE_USER", key } }) == 0)
+        switch (outcomeOf(db.select(UsersSql::deleteUser, { { "ADMIN_PASS", adminPassword }, { "CLE_USER", key } }))) {
+        case UserWrite::AdministratorRefused:
+            outcome = UserDeletion::AdministratorRefused;
+            break;
+        case UserWrite::NotFound:
             outcome = UserDeletion::NotFound;
+            break;
+        case UserWrite::Done:
+            break;
+        }
     });
     return outcome;
 }

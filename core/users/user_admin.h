@@ -8,8 +8,13 @@
 // blocked: the shop would lose its way in.
 bool isProtectedUser(const QString &name);
 
-// Every user, blocked or not, by name; text values without trailing blanks.
+// Every user, blocked or not, by name, without the password; text values
+// without trailing blanks.
 Rows listUsers();
+
+// A write of users from a station needs the administrator's (user 1) exact
+// password, which the server checks: nothing is written without it.
+enum class UserWrite { Done, AdministratorRefused, NotFound };
 
 // What the entry dialog saves. A new user (no key) starts unblocked; a changed
 // user keeps his blocking. A name borne by another user, or a new name for the
@@ -19,22 +24,27 @@ struct UserEntry
 {
     std::optional<int> key;
     QString name;
-    QString password;
+    std::optional<QString> password; // nothing: the user keeps his password
     QString info;
     QString poste;
 };
-void saveUser(const UserEntry &user);
+UserWrite saveUser(const UserEntry &user, const QString &adminPassword);
+// The same by the database's owner, who needs no administrator's password (a
+// new database's administrator, talvo-db as root).
+void saveUserAsOwner(const UserEntry &user);
 
 // A new shop database (a path or host:path): the schema, what TALVO adds, and
 // its administrator "admin" (user 1) with this password, which must not be
-// empty. The connection is left open on it. Throws AppError or DbError.
-void createDatabaseWithAdministrator(const QString &name, const QString &adminPassword);
+// empty. On a server it is made by its owner, SYSDBA, with the password given.
+// The connection is left open on it, as the owner. Throws AppError or DbError.
+void createDatabaseWithAdministrator(
+    const QString &name, const QString &adminPassword, const QString &ownerPassword = QString());
 
 // Writes the "Bloque" box of a user. Throws DbError, or AppError for the
 // protected user.
-void setUserBlocked(int key, bool blocked);
+UserWrite setUserBlocked(int key, bool blocked, const QString &adminPassword);
 
 // Deletes a user who has never validated a counter sale and is not the
 // protected one, in one transaction with the checks.
-enum class UserDeletion { Deleted, Protected, HasValidatedSales, NotFound };
-UserDeletion deleteUser(int key);
+enum class UserDeletion { Deleted, Protected, HasValidatedSales, NotFound, AdministratorRefused };
+UserDeletion deleteUser(int key, const QString &adminPassword);

@@ -3,6 +3,7 @@
 #include "core/data/Base_stock.h"
 #include "core/data/database.h"
 #include "core/data/database_password.h"
+#include "core/data/station_user.h"
 #include "core/data/talvo_objects.h"
 #include "core/users/user_admin.h"
 #include "gui/widgets/error_report.h"
@@ -27,8 +28,8 @@ namespace {
 const Translator::DesignTexts designTexts {
     { "", "TALVO — Premier démarrage du poste" },
     { "LabelIntro", "Ce dossier n'a pas encore de fichier « Ch.txt » : choisissez la base de données de ce poste." },
-    { "RadioLocal", "Base locale, sur ce poste" },
-    { "LabelLocalPath", "Fichier de la base" },
+    { "RadioLocal", "Base de ce poste, servie par son serveur Firebird" },
+    { "LabelLocalPath", "Base (localhost:chemin)" },
     { "LabelPassword", "Mot de passe de l'administrateur (admin)" },
     { "LabelPasswordAgain", "Le même, de nouveau" },
     { "RadioServer", "Base sur un serveur Firebird" },
@@ -67,7 +68,7 @@ StationSetup::StationSetup(QWidget *parent)
     m_local = named(new QRadioButton(this), "RadioLocal");
     layout->addWidget(m_local);
     auto *local = new QFormLayout;
-    m_localPath = named(new QLineEdit(QDir::current().filePath(QStringLiteral("talvo.fdb")), this), "EditLocalPath");
+    m_localPath = named(new QLineEdit(QString::fromLatin1(stationDatabase), this), "EditLocalPath");
     local->addRow(named(new QLabel(this), "LabelLocalPath"), m_localPath);
     m_passwordLabel = named(new QLabel(this), "LabelPassword");
     m_password = passwordBox(this, "EditPassword");
@@ -137,7 +138,7 @@ void StationSetup::testClick()
     try {
         db.close();
         db.setDatabaseName(name);
-        db.setPassword(databasePasswordFor(name));
+        db.setCredentials(databaseCredentialsFor(name));
         db.open();
         requireTalvoObjects();
     } catch (...) {
@@ -159,17 +160,24 @@ void StationSetup::saveClick()
     if (m_folderName->text().trimmed().isEmpty())
         throw AppError(m_texts->GetText(QStringLiteral("Indiquez le nom du poste.")));
     if (m_local->isChecked()) {
-        if (isServerDatabase(name))
-            throw AppError(
-                m_texts->GetText(QStringLiteral("Une base locale est un chemin de fichier, sans « hôte: ».")));
-        // A new local database is made here, with its administrator.
-        if (!QFileInfo::exists(name)) {
+        const bool served = isServerDatabase(name);
+        if (served && !name.startsWith(QLatin1String("localhost:")))
+            throw AppError(m_texts->GetText(QStringLiteral(
+                "La base de ce poste s'écrit « localhost:chemin » : une autre machine est un serveur.")));
+        // Made here when it is not there yet: served by this station's server
+        // when its owner's password is at hand (root), else a file of the
+        // embedded engine (the demonstration folder, the tests).
+        const QString file = served ? name.mid(int(qstrlen("localhost:"))) : name;
+        const QString owner = served ? readSysdbaPassword() : QString();
+        if (!QFileInfo::exists(file) && (!served || !owner.isEmpty())) {
             if (m_password->text() != m_passwordAgain->text())
                 throw AppError(
                     m_texts->GetText(QStringLiteral("Les deux mots de passe diffèrent : rien n'a été créé.")));
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             try {
-                createDatabaseWithAdministrator(name, m_password->text());
+                createDatabaseWithAdministrator(name, m_password->text(), owner);
+                if (served)
+                    provideStationUser();
             } catch (...) {
                 QGuiApplication::restoreOverrideCursor();
                 Database::instance().close();
@@ -177,10 +185,27 @@ void StationSetup::saveClick()
             }
             QGuiApplication::restoreOverrideCursor();
             Database::instance().close();
+        } else if (served) {
+            try {
+                testClick();
+            } catch (const AppError &error) {
+                // A cashier's account cannot make a served database: root does.
+                throw AppError(error.message() + QLatin1Char('\n')
+                    + m_texts
+                          ->GetText(QStringLiteral("Sur ce poste, root crée la base une fois : « talvo-db create "
+                                                   "%1 »."))
+                          .arg(name));
+            }
+            return saveSettings(name);
         }
     } else {
         testClick();
     }
+    saveSettings(name);
+}
+
+void StationSetup::saveSettings(const QString &name)
+{
     TDataModule1::writeSettingsFile(m_folderName->text().trimmed(), name);
     accept();
 }

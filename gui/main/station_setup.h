@@ -9,11 +9,14 @@ class QRadioButton;
 class Translator;
 
 // A station's first start: TALVO started where there is no "Ch.txt" (the
-// desktop entry starts it in the home folder) asks for its database, a local
-// one (made here with its administrator's password when the file is not
-// there yet) or one on a server ("host:path", which "Tester" tries), and the
+// desktop entry starts it in the home folder) asks for its database, this
+// station's (served by its own Firebird server, as root made it with
+// "talvo-db create", or made here when root runs the window; a plain path is
+// a file of the embedded engine, made here, for the demonstration and the
+// tests) or one on a server ("host:path", which "Tester" tries), and the
 // working folder's name; "Enregistrer" writes "Ch.txt" and the start-up goes
 // on to the login. "Annuler" writes nothing.
+inline constexpr const char *stationDatabase = "localhost:/var/lib/firebird/3.0/data/talvo/talvo.fdb";
 class StationSetup : public QDialog
 {
     Q_OBJECT
@@ -27,6 +30,7 @@ public:
 private:
     void choiceChanged();
     QString database() const;
+    void saveSettings(const QString &name);
 
     QRadioButton *m_local;
     QLineEdit *m_localPath;

@@ -21,7 +21,6 @@ TGUtils::TGUtils(QWidget *parent)
     DataGrid *grid = ui->cxGridDBTableView3;
     grid->setColumns({
         { QStringLiteral("cxGridDBTableView3UTIL"), QStringLiteral("Utilisateur"), QStringLiteral("NAME") },
-        { QStringLiteral("cxGridDBTableView3PASS"), QStringLiteral("Mot de passe"), QStringLiteral("PASS") },
         { QStringLiteral("cxGridDBTableView3Column1"), QStringLiteral("Poste"), QStringLiteral("POSTE") },
         { QStringLiteral("cxGridDBTableView3Column2"), QStringLiteral("Bloque"), QStringLiteral("BLOQUE"), QString(),
             false, false, true, true },
@@ -30,8 +29,8 @@ TGUtils::TGUtils(QWidget *parent)
         { QStringLiteral(".Caption"), QStringLiteral("cxButton1.Caption"), QStringLiteral("cxButton2.Caption"),
             QStringLiteral("cxButton4.Caption"), QStringLiteral("cxButton8.Caption"),
             QStringLiteral("cxButton7.Caption"), QStringLiteral("cxGridDBTableView3UTIL.Caption"),
-            QStringLiteral("cxGridDBTableView3PASS.Caption"), QStringLiteral("cxGridDBTableView3Column1.Caption"),
-            QStringLiteral("cxGridDBTableView3Column2.Caption"), QStringLiteral("Label1.Caption") });
+            QStringLiteral("cxGridDBTableView3Column1.Caption"), QStringLiteral("cxGridDBTableView3Column2.Caption"),
+            QStringLiteral("Label1.Caption") });
 
     connect(ui->cxButton1, &QPushButton::clicked, this, guard(this, &TGUtils::cxButton1Click));
     connect(ui->cxButton2, &QPushButton::clicked, this, guard(this, &TGUtils::cxButton2Click));
@@ -98,7 +97,18 @@ void TGUtils::postPendingChange()
         return;
     const PendingBlock change = *m_pending;
     m_pending.reset();
-    setUserBlocked(change.key, change.blocked);
+    refused(setUserBlocked(change.key, change.blocked, m_adminPassword));
+}
+
+// A write the server refused for the administrator's password is said; the
+// list shows again what is stored.
+void TGUtils::refused(UserWrite outcome)
+{
+    if (outcome != UserWrite::AdministratorRefused)
+        return;
+    MessageBoxes::error(this, applicationTitle(),
+        Translator1->GetText(QStringLiteral("La base refuse le mot de passe de l'administrateur : rien n'a été "
+                                            "enregistré.")));
 }
 
 void TGUtils::liste_utilisateurBLOQUEChange(int row, bool ticked)
@@ -128,8 +138,10 @@ void TGUtils::enterUser(TF_sasis_utilisateur &dialog)
     QString saved;
     while (dialog.exec() == QDialog::Accepted) {
         try {
-            saveUser(dialog.entry());
-            saved = dialog.entry().name;
+            const UserWrite outcome = saveUser(dialog.entry(), m_adminPassword);
+            refused(outcome);
+            if (outcome == UserWrite::Done)
+                saved = dialog.entry().name;
             break;
         } catch (const AppError &error) {
             reportError(error.message());
@@ -173,7 +185,10 @@ void TGUtils::cxButton2Click()
                 .arg(user.value(QStringLiteral("NAME")).toString())))
         return;
     postPendingChange();
-    switch (deleteUser(user.value(QStringLiteral("CLE_USER")).toInt())) {
+    switch (deleteUser(user.value(QStringLiteral("CLE_USER")).toInt(), m_adminPassword)) {
+    case UserDeletion::AdministratorRefused:
+        refused(UserWrite::AdministratorRefused);
+        return;
     case UserDeletion::Protected:
         refuseProtected();
         return;

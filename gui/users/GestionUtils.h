@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/users/user_admin.h"
+
 #include <QDialog>
 #include <memory>
 #include <optional>
@@ -20,6 +22,8 @@ class TGUtils : public QDialog
 public:
     explicit TGUtils(QWidget *parent = nullptr);
     ~TGUtils() override;
+    // What the server asks for on every write of users.
+    void setAdministratorPassword(const QString &password) { m_adminPassword = password; }
 
     // Handlers
     void FormShow();
@@ -38,6 +42,7 @@ private:
     void readList(const QString &focusedName = QString());
     void enterUser(TF_sasis_utilisateur &dialog);
     void postPendingChange();
+    void refused(UserWrite outcome);
 
     struct PendingBlock
     {
@@ -48,4 +53,5 @@ private:
     std::unique_ptr<Ui::TGUtils> ui;
     Translator *Translator1;
     std::optional<PendingBlock> m_pending; // a "Bloque" box changed, not yet written
+    QString m_adminPassword;
 };

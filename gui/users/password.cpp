@@ -152,6 +152,7 @@ void TPassw::cButton1Click()
     case LoginAttempts::Outcome::LoggedIn:
         m_userKey = result.userKey;
         m_userName = name;
+        m_password = ui->cxTextEdit2->text();
         accept();
         return;
     case LoginAttempts::Outcome::NoMoreAttempts:
@@ -183,7 +184,7 @@ void TPassw::done(int result)
 {
     QDialog::done(result);
     if (result == QDialog::Accepted)
-        emit loggedIn(m_userKey, m_userName);
+        emit loggedIn(m_userKey, m_userName, m_password);
     else
         emit closedWithoutLogin();
 }

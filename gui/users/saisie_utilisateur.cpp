@@ -38,7 +38,6 @@ TF_sasis_utilisateur::TF_sasis_utilisateur(const QSqlRecord &user, QWidget *pare
     const QString name = user.value(QStringLiteral("NAME")).toString();
     ui->MaskEdit1->setEnabled(!isProtectedUser(name));
     ui->MaskEdit1->setText(name);
-    ui->MaskEdit2->setText(user.value(QStringLiteral("PASS")).toString());
     ui->MaskEdit3->setText(user.value(QStringLiteral("POSTE")).toString());
     ui->MaskEdit4->setText(user.value(QStringLiteral("INFO")).toString());
 }
@@ -59,7 +58,12 @@ void TF_sasis_utilisateur::FormActivate()
 
 UserEntry TF_sasis_utilisateur::entry() const
 {
-    return { m_userKey, ui->MaskEdit1->text(), ui->MaskEdit2->text(), ui->MaskEdit4->text(), ui->MaskEdit3->text() };
+    // A user changed with the password box left empty keeps his password,
+    // which the station cannot read to show.
+    std::optional<QString> password = ui->MaskEdit2->text();
+    if (m_userKey && password->isEmpty())
+        password.reset();
+    return { m_userKey, ui->MaskEdit1->text(), password, ui->MaskEdit4->text(), ui->MaskEdit3->text() };
 }
 
 void TF_sasis_utilisateur::cxButton1Click()

@@ -82,7 +82,8 @@ private slots:
         QVERIFY(state->options.discountWindow && state->options.printAfterValidation && state->options.printPreview);
         QCOMPARE(endProgramCalls(), 0);
         QCOMPARE(loggedIn->count(), 1);
-        QCOMPARE(loggedIn->first(), (QVariantList { 1, "  admin " }));
+        // The administrator's password goes on to the users window, which the server asks it of.
+        QCOMPARE(loggedIn->first(), (QVariantList { 1, "  admin ", DemoUsers::adminPassword }));
         QTRY_VERIFY(window.isNull()); // closed and released
     }
 

@@ -41,9 +41,10 @@ private:
     {
         return TestDatabase::scalar("select BLOQUE from UTILISA where NAME = :N", { { "N", name } }).toString();
     }
-    void open()
+    void open(const QString &adminPassword = "1234")
     {
         window = new TGUtils;
+        window->setAdministratorPassword(adminPassword);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
@@ -68,7 +69,7 @@ private:
     {
         QTableView *view = grid()->view();
         const QStringList names = listedNames();
-        const QRect cell = view->visualRect(view->model()->index(int(names.indexOf(name)), 3));
+        const QRect cell = view->visualRect(view->model()->index(int(names.indexOf(name)), 2));
         QStyleOptionViewItem option;
         option.initFrom(view);
         option.rect = cell;
@@ -178,7 +179,7 @@ private slots:
         click("cxButton8");
         QCOMPARE(MessageBoxes::takeRecorded().first().text, QStringLiteral("L'enregistrement des données est terminé"));
         QCOMPARE(blockedOf(name), protectedUser ? QStringLiteral("False") : QStringLiteral("True"));
-        QCOMPARE(grid()->displayedRow(grid()->view()->currentIndex().row()).at(3),
+        QCOMPARE(grid()->displayedRow(grid()->view()->currentIndex().row()).at(2),
             protectedUser ? QStringLiteral("[ ]") : QStringLiteral("[x]"));
 
         grid()->focusRow(rowOf(name));
@@ -228,6 +229,21 @@ private slots:
         QCOMPARE(blockedOf("admin"), QStringLiteral("False"));
         QCOMPARE(activeUserNames(), QStringList { "admin" });
         QVERIFY(!findActiveUser("caissier", "0000").has_value());
+    }
+
+    // The server checks the administrator's password on every write: with
+    // another, the window says so and nothing is written.
+    void administratorPasswordRefused()
+    {
+        open("4321");
+        clickBlocked("caissier");
+        click("cxButton8");
+        const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
+        QCOMPARE(boxes.first().text,
+            QStringLiteral("La base refuse le mot de passe de l'administrateur : rien n'a été enregistré."));
+        QCOMPARE(blockedOf("caissier"), QStringLiteral("False"));
+        enterUser("cxButton1", { "Nadia", "secret" });
+        QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA where NAME = 'Nadia'").toInt(), 0);
     }
 
     // Changing a blocked user's password keeps him blocked.
@@ -286,7 +302,8 @@ private slots:
         });
         const auto joined = qScopeGuard([&] { otherStation.join(); });
         QThread::msleep(150);
-        QVERIFY_THROWS_EXCEPTION(AppError, saveUser({ std::nullopt, "Nadia", "secret", QString(), QString() }));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, saveUser({ std::nullopt, "Nadia", QString("secret"), QString(), QString() }, "1234"));
         QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA where NAME = 'Nadia'").toInt(), 1);
     }
 
@@ -310,19 +327,19 @@ private slots:
     void administratorIsProtected()
     {
         try {
-            saveUser({ 1, "patron", "1234", "", "CAISSE" });
+            saveUser({ 1, "patron", QString("1234"), "", "CAISSE" }, "1234");
             QFAIL("renamed");
         } catch (const AppError &error) {
             QVERIFY2(error.message().contains("ne peut pas être renommé"), qPrintable(error.message()));
         }
         try {
-            setUserBlocked(1, true);
+            setUserBlocked(1, true, "1234");
             QFAIL("blocked");
         } catch (const AppError &error) {
             QVERIFY2(error.message().contains("ne peut pas être bloqué"), qPrintable(error.message()));
         }
-        QVERIFY(deleteUser(1) == UserDeletion::Protected);
-        saveUser({ 1, "admin", "4321", "", "CAISSE" }); // its password may change
+        QVERIFY(deleteUser(1, "1234") == UserDeletion::Protected);
+        saveUser({ 1, "admin", QString("4321"), "", "CAISSE" }, "1234"); // its password may change
         QCOMPARE(TestDatabase::scalar("select NAME || PASS || BLOQUE from UTILISA where CLE_USER = 1").toString(),
             QStringLiteral("admin4321False"));
     }

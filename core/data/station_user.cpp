@@ -1,0 +1,96 @@
+#include "core/data/station_user.h"
+
+#include "core/base/app_error.h"
+#include "core/data/database.h"
+#include "core/data/station_user_sql.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+bool isStationUserName(const QString &name)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Z][A-Z0-9_]{0,30}$"));
+    return valid.match(name).hasMatch();
+}
+
+namespace {
+void requireStationUserName(const QString &name)
+{
+    if (!isStationUserName(name))
+        throw AppError(QStringLiteral("Nom d'utilisateur de la base refusé : %1").arg(name));
+}
+} // namespace
+
+QString newStationPassword()
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString password;
+    for (int i = 0; i < 24; ++i)
+        password.append(alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))));
+    return password;
+}
+
+void makeStationUser(const DatabaseCredentials &station)
+{
+    requireStationUserName(station.user);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{8,64}$"));
+    if (!plain.match(station.password).hasMatch())
+        throw AppError(QStringLiteral("Mot de passe de l'utilisateur de la base refusé : lettres et chiffres "
+                                      "seulement, de 8 à 64."));
+    Database::instance().define(StationUserSql::createOrAlterUser.arg(station.user, station.password));
+    grantStationUser(station.user);
+}
+
+void grantStationUser(const QString &user)
+{
+    requireStationUserName(user);
+    Database &db = Database::instance();
+    for (const QString &grant : StationUserSql::grants)
+        db.define(grant.arg(user));
+}
+
+void dropStationUser(const QString &user)
+{
+    requireStationUserName(user);
+    Database::instance().define(StationUserSql::dropUser.arg(user));
+}
+
+DatabaseCredentials provideStationUser(const QString &user)
+{
+    const DatabaseCredentials stored = loadDatabaseCredentials();
+    DatabaseCredentials station;
+    station.user = !user.isEmpty()               ? user
+        : stored.user == QLatin1String("SYSDBA") ? QString::fromLatin1(defaultStationUser)
+                                                 : stored.user;
+    station.password
+        = stored.user == station.user && !stored.password.isEmpty() ? stored.password : newStationPassword();
+    makeStationUser(station);
+    if (stored.user != station.user || stored.password != station.password)
+        saveDatabaseCredentials(station);
+    return station;
+}
+
+QString readSysdbaPassword(const QString &file)
+{
+    QFile input(file.isEmpty() ? QString::fromLatin1(debianSysdbaFile) : file);
+    if (!input.open(QIODevice::ReadOnly))
+        return QString();
+    if (!file.isEmpty()) {
+        QByteArray line = input.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        return QString::fromUtf8(line);
+    }
+    // A shell assignment, its value maybe quoted.
+    while (!input.atEnd()) {
+        QString line = QString::fromUtf8(input.readLine()).trimmed();
+        if (!line.startsWith(QLatin1String("ISC_PASSWORD=")))
+            continue;
+        line = line.mid(int(qstrlen("ISC_PASSWORD=")));
+        if (line.size() >= 2 && (line.startsWith(QLatin1Char('\'')) || line.startsWith(QLatin1Char('"'))))
+            line = line.mid(1, line.size() - 2).replace(QStringLiteral("'\\''"), QStringLiteral("'"));
+        return line;
+    }
+    return QString();
+}

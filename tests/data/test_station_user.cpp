@@ -1,0 +1,327 @@
+#include "core/cash/cash_movements.h"
+#include "core/cash/till_closing.h"
+#include "core/checkout/sales_list.h"
+#include "core/checkout/validation.h"
+#include "core/data/database_password.h"
+#include "core/data/session.h"
+#include "core/data/station_user.h"
+#include "core/data/talvo_objects.h"
+#include "core/data/turn_lease.h"
+#include "core/record/money_record.h"
+#include "core/record/record_check.h"
+#include "core/users/login_check.h"
+#include "core/users/user_admin.h"
+#include "tests/support/test_database.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <grp.h>
+#include <unistd.h>
+
+namespace {
+const QString adminPassword = QStringLiteral("patron1");
+const QString account = QStringLiteral("talvo-test-poste");
+const QDateTime morning(QDate(2026, 12, 1), QTime(9, 0));
+
+QPair<int, QString> run(const QStringList &command, const QByteArray &input)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(command.first(), command.mid(1));
+    tool.write(input);
+    tool.closeWriteChannel();
+    tool.waitForFinished(120000);
+    return { tool.exitCode(), QString::fromUtf8(tool.readAll()) };
+}
+
+QString talvoDb()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/talvo-db");
+}
+} // namespace
+
+// A shop's database made on the local server by "talvo-db create" as root,
+// then used with the stations' user's own credentials, from the key file
+// that create wrote: what the server refuses it, what TALVO does with it, and
+// what a cashier's account can do with talvo-db.
+class TestStationUser : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QString m_database;
+    QString m_sysdbaFile;
+    DatabaseCredentials m_owner;
+    DatabaseCredentials m_station;
+    bool m_madeGroup = false;
+
+    void connectAs(const DatabaseCredentials &credentials)
+    {
+        Database &db = Database::instance();
+        db.close();
+        db.setDatabaseName(m_database);
+        db.setCredentials(credentials);
+        db.open();
+    }
+
+    BasketRow openSale(int key, double amount)
+    {
+        connectAs(m_owner); // the counter stations write the sales
+        const QDateTime when = morning.addSecs(key);
+        TestDatabase::addCounterSale(key, key, QStringLiteral("21%1").arg(key, 11, 10, QChar('0')), amount, when);
+        connectAs(m_station);
+        BasketRow row;
+        row.N_vent = key;
+        row.Montant = amount;
+        row.Date_Vente = when;
+        row.saleKey = key;
+        return row;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("making users and accounts needs root");
+        // SYSDBA's password, as the tests' own key file keeps it.
+        m_owner = loadDatabaseCredentials();
+        QCOMPARE(m_owner.user, QStringLiteral("SYSDBA"));
+        if (!getgrnam("talvo")) {
+            QCOMPARE(QProcess::execute("groupadd", { "--system", "talvo" }), 0);
+            m_madeGroup = true;
+        }
+        QProcess::execute("userdel", { "-r", account });
+        QCOMPARE(QProcess::execute("useradd", { "-m", "-G", "talvo", account }), 0);
+
+        // Open to the server's account (it writes the file) and to the cashier.
+        QVERIFY(QFile::setPermissions(m_folder.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::WriteOther
+                | QFile::ExeOther));
+        m_sysdbaFile = m_folder.filePath("sysdba");
+        QFile sysdba(m_sysdbaFile);
+        QVERIFY(sysdba.open(QIODevice::WriteOnly));
+        sysdba.write(m_owner.password.toUtf8() + '\n');
+        sysdba.close();
+        QVERIFY(QFile::setPermissions(m_sysdbaFile, QFile::ReadOwner | QFile::WriteOwner));
+
+        qputenv("TALVO_KEY_FILE", m_folder.filePath("TALVO.key").toLocal8Bit());
+        m_database = "localhost:" + m_folder.filePath("shop.fdb");
+        const QString stationUser = QStringLiteral("TVU_POSTE_%1").arg(getpid());
+        const auto [status, said]
+            = run({ talvoDb(), "create", m_database, "--sysdba-file", m_sysdbaFile, "--station-user", stationUser },
+                adminPassword.toUtf8() + '\n');
+        QVERIFY2(status == 0, qPrintable(said));
+
+        // The key file holds the stations' user, never SYSDBA's password.
+        m_station = loadDatabaseCredentials();
+        QCOMPARE(m_station.user, stationUser);
+        QVERIFY(m_station.password != m_owner.password && m_station.password.size() == 24);
+        const QFileInfo key(databasePasswordFile());
+        QCOMPARE(key.group(), QStringLiteral("talvo"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(key.permissions() & others, QFile::Permissions(QFile::ReadGroup));
+        QCOMPARE(QFileInfo(m_folder.filePath("shop.fdb")).owner(), QStringLiteral("firebird"));
+        connectAs(m_station);
+    }
+
+    void cleanupTestCase()
+    {
+        if (geteuid() != 0)
+            return;
+        QProcess::execute("userdel", { "-r", account });
+        if (m_madeGroup)
+            QProcess::execute("groupdel", { "talvo" });
+        if (!m_station.user.isEmpty()) {
+            connectAs(m_owner);
+            dropStationUser(m_station.user);
+        }
+        Database::instance().close();
+    }
+
+    // Each statement as the stations' user: the server refuses it.
+    void refusedByTheServer_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("delete the record") << "delete from TALVO_REGISTRE";
+        QTest::newRow("update the record") << "update TALVO_REGISTRE set MONTANT = MONTANT - 1000";
+        QTest::newRow("delete the closings") << "delete from TALVO_CLOTURE";
+        QTest::newRow("update a closing") << "update TALVO_CLOTURE set NET = 0";
+        QTest::newRow("trigger on the record")
+            << "create trigger TVU_T for TALVO_REGISTRE before insert as begin new.MONTANT = 0; end";
+        QTest::newRow("drop a procedure") << "drop procedure TALVO_INSCRIRE";
+        QTest::newRow("alter a procedure")
+            << "alter procedure TALVO_CONNEXION (P_NAME varchar(40), P_PASS varchar(100)) returns (CLE_USER "
+               "integer) as begin CLE_USER = 1; suspend; end";
+        QTest::newRow("drop the record") << "drop table TALVO_REGISTRE";
+        QTest::newRow("alter the record") << "alter table TALVO_REGISTRE drop EMPREINTE";
+        QTest::newRow("drop an index") << "drop index IX_VENTE_JOUR";
+        QTest::newRow("create user") << "create user TVU_INTRUS password 'x'";
+        QTest::newRow("grant admin role") << "grant RDB$ADMIN to TVU_INTRUS";
+        QTest::newRow("select PASS") << "select PASS from UTILISA";
+        QTest::newRow("select users") << "select * from UTILISA";
+        QTest::newRow("write a password") << "update UTILISA set PASS = 'moi' where CLE_USER = 1";
+        QTest::newRow("add a user") << "insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (9, 'x', 'x', "
+                                       "'False')";
+        QTest::newRow("delete a user") << "delete from UTILISA";
+        QTest::newRow("write a user unchecked") << "execute procedure UTILISA_IU(1, 'admin', 'moi', '', 'False', '')";
+        QTest::newRow("delete the sales") << "delete from VENT_COMTPOI_CODEBARRE";
+        QTest::newRow("delete sale lines") << "delete from ARTICLE_VENT_COMPTOIR";
+    }
+    void refusedByTheServer()
+    {
+        QFETCH(QString, statement);
+        try {
+            Database::instance().define(statement);
+            QFAIL("the server allowed it");
+        } catch (const DbError &error) {
+            QVERIFY2(error.serverText().contains("no permission") || error.serverText().contains("is not a member"),
+                qPrintable(error.serverText()));
+        }
+    }
+
+    // What a day of a till needs, through TALVO's own code, as that user.
+    void aDayOfTheTill()
+    {
+        connectAs(m_station);
+        // The start-up's check reads the catalogue as this user.
+        QCOMPARE(missingTalvoObjects(), QStringList());
+        QCOMPARE(activeUserNames(), QStringList { "admin" });
+        QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
+        QCOMPARE(findActiveUser("admin", adminPassword + " "), std::nullopt);
+        QCOMPARE(findActiveUser("admin", "moi"), std::nullopt);
+
+        MoneyRecord::setStation("CAISSE-1");
+        const BasketRow first = openSale(1, 40);
+        const BasketRow second = openSale(2, 60);
+        const BasketRow third = openSale(3, 25.5);
+        QCOMPARE(validateBasket({ first, second }, 10, 90, "1"), 1);
+        QCOMPARE(validateBasket({ third }, 0, 25.5, "1"), 2);
+        Session session;
+        session.userKey = "1";
+        session.stationIdentifier = "CAISSE-1";
+        unvalidateSale(
+            Database::instance().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(),
+            session);
+        recordTicketShown(1, session);
+        recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(50000), "fond", 1, 0 });
+        recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), Amount(30000), "banque", 1, 0 });
+        QVERIFY(deleteCashMovement(CashMovementTable::withdrawals(),
+            TestDatabase::scalar("select max(CLE_RETRAIE) from RETRIAE_CASSE").toInt(), 1));
+        const TillClosing prepared = prepareClosing("CAISSE-1");
+        const QList<Denomination> notes = defaultDenominations();
+        QList<int> counts(notes.size(), 0);
+        const TillClosing closing = recordClosing(prepared, notes, counts, "fin", session);
+        QCOMPARE(closing.number, 1);
+        const RecordCheck check = checkMoneyRecord();
+        QVERIFY2(check.intact(), qPrintable(check.report()));
+        QVERIFY2(check.report().contains("8 événements"), qPrintable(check.report()));
+
+        // The users' writes, with the administrator's password, and not without.
+        QCOMPARE(saveUser({ std::nullopt, "nadia", QString("n1"), "", "Caisse" }, adminPassword), UserWrite::Done);
+        QCOMPARE(findActiveUser("nadia", "n1").has_value(), true);
+        const int nadia = *findActiveUser("nadia", "n1");
+        QCOMPARE(saveUser({ nadia, "nadia", QString("moi"), "", "Caisse" }, "moi"), UserWrite::AdministratorRefused);
+        QCOMPARE(setUserBlocked(nadia, true, "moi"), UserWrite::AdministratorRefused);
+        QCOMPARE(deleteUser(nadia, "moi"), UserDeletion::AdministratorRefused);
+        QVERIFY(findActiveUser("nadia", "n1").has_value());
+        // A change that leaves the password box empty keeps the password.
+        QCOMPARE(saveUser({ nadia, "nadia", std::nullopt, "", "Caisse 2" }, adminPassword), UserWrite::Done);
+        QVERIFY(findActiveUser("nadia", "n1").has_value());
+        QCOMPARE(setUserBlocked(nadia, true, adminPassword), UserWrite::Done);
+        QCOMPARE(findActiveUser("nadia", "n1"), std::nullopt);
+        QCOMPARE(deleteUser(nadia, adminPassword), UserDeletion::Deleted);
+    }
+
+    // The lease works under the stations' user: another till of the same
+    // user, frozen while it holds the numbering turn, is seen and ended.
+    void frozenTillOfTheSameUserIsEnded()
+    {
+        connectAs(m_station);
+        QProcess frozen;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ISC_USER", m_station.user);
+        environment.insert("ISC_PASSWORD", m_station.password);
+        frozen.setProcessEnvironment(environment);
+        frozen.setProcessChannelMode(QProcess::MergedChannels);
+        frozen.start("isql-fb", { "-q", m_database });
+        frozen.write("SET LIST ON;\nSELECT TAKEN FROM TALVO_INSCRIRE(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                     "NULL, NULL);\nSELECT 'HELD' FROM RDB$DATABASE;\n");
+        QByteArray said;
+        for (int i = 0; i < 100 && !said.contains("HELD"); ++i) {
+            frozen.waitForReadyRead(100);
+            said += frozen.readAll();
+        }
+        QVERIFY2(said.contains("HELD"), said.constData());
+        ::kill(pid_t(frozen.processId()), SIGSTOP);
+        QTest::qWait(400);
+        QStringList ended;
+        try {
+            ended = TurnLease::endFrozenHolders(200);
+        } catch (const AppError &error) {
+            ended << error.message();
+        }
+        ::kill(pid_t(frozen.processId()), SIGCONT);
+        frozen.write("COMMIT;\n");
+        frozen.closeWriteChannel();
+        frozen.waitForFinished(10000);
+        said += frozen.readAll();
+        QVERIFY2(ended.size() == 1 && ended.first().contains("pid"), qPrintable(ended.join('\n')));
+        QVERIFY2(said.contains("connection shutdown") || said.contains("Error writing data"), said.constData());
+    }
+
+    // talvo-db's user commands, run by a cashier's account of the group
+    // "talvo" (which reads the key file): the key alone changes nobody.
+    void cashierAccountNeedsTheAdministrator_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("user"); // who logs in afterwards
+        QTest::addColumn<QString>("password");
+        const QByteArray admin = adminPassword.toUtf8();
+        QTest::newRow("admin's password, key alone")
+            << QStringList { "set-user-password", "admin" } << QByteArray("moi\n") << false << "admin" << adminPassword;
+        QTest::newRow("admin's password, wrong one") << QStringList { "set-user-password", "admin" }
+                                                     << QByteArray("faux\nmoi\n") << false << "admin" << adminPassword;
+        QTest::newRow("SYSDBA's file, unreadable")
+            << QStringList { "set-user-password", "admin", "--sysdba-file", "SYSDBA" } << QByteArray("moi\nmoi\n")
+            << false << "admin" << adminPassword;
+        QTest::newRow("add a user, wrong one")
+            << QStringList { "add-user", "karim" } << QByteArray("faux\nk1\n") << false << "admin" << adminPassword;
+        QTest::newRow("add a user") << QStringList { "add-user", "karim" } << QByteArray(admin + "\nk1\n") << true
+                                    << "karim"
+                                    << "k1";
+        QTest::newRow("a user's password")
+            << QStringList { "set-user-password", "karim" } << QByteArray(admin + "\nk2\n") << true << "karim"
+            << "k2";
+    }
+    void cashierAccountNeedsTheAdministrator()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, done);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        args.insert(1, m_database);
+        args.replaceInStrings(QRegularExpression("^SYSDBA$"), m_sysdbaFile);
+        const auto [status, said] = run(
+            QStringList { "runuser", "-u", account, "--", "env", "TALVO_KEY_FILE=" + databasePasswordFile(), talvoDb() }
+                + args,
+            input);
+        QVERIFY2((status == 0) == done, qPrintable(said));
+        if (!done)
+            QVERIFY2(said.contains("rien n'a été écrit"), qPrintable(said));
+        connectAs(m_station);
+        QVERIFY(findActiveUser(user, password).has_value());
+        QCOMPARE(findActiveUser("admin", "moi"), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStationUser)
+#include "test_station_user.moc"
