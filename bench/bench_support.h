@@ -7,9 +7,6 @@
 #include <QList>
 #include <QStringList>
 #include <algorithm>
-#include <linux/tcp.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 // What the benchmarks share: timing a piece of work over many runs, and the
 // database named on the command line opened as the program's connection.
@@ -70,21 +67,9 @@ inline Figures timeBareCommits(int runs)
 }
 
 // The answers this process has waited for from a server so far (round
-// trips): the data segments its TCP connections received, one per answer
-// (each far below the loopback's segment size; requests put off by the
-// client go out with the next one and are answered with it). None for the
-// embedded engine.
-inline qint64 answersReceived()
-{
-    qint64 received = 0;
-    for (int fd = 0; fd < 1024; ++fd) {
-        tcp_info info {};
-        socklen_t size = sizeof info;
-        if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0)
-            received += info.tcpi_data_segs_in;
-    }
-    return received;
-}
+// trips), from its TCP connections; none for the embedded engine. Apart
+// because the kernel's TCP header clashes with the C library's (cups.h).
+qint64 answersReceived();
 
 // The transactions the server has started so far, for every connection.
 inline qint64 transactionsStarted()

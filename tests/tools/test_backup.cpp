@@ -89,7 +89,7 @@ QStringList contentsOf(const QString &name)
     Database &db = Database::instance();
     db.close();
     db.setDatabaseName(name);
-    db.setPassword(databasePasswordFor(name));
+    db.setCredentials(databaseCredentialsFor(name));
     db.open();
     const QStringList found = contents();
     db.close();
