@@ -3,8 +3,9 @@
 // validation event is first written for each of its validated tickets, as
 // the checkout writes them.
 //   record-bench DATABASE LABEL
-// prints one line: LABEL, the number of events, and the median and slowest
-// of three checks, in seconds.
+// prints one line: LABEL, the number of events, the median and slowest of
+// three checks, in seconds, what the check found, and the plan of its reading
+// of the chain.
 //   record-bench DATABASE LABEL z
 // prints instead the time to prepare a Z over the last 1 000 tickets (a busy
 // shop's day) and over the last 30 000 (a month without a closing): median
@@ -13,11 +14,14 @@
 
 #include "bench/bench_support.h"
 #include "core/cash/till_closing.h"
+#include "core/data/database_password.h"
 #include "core/record/money_record.h"
 #include "core/record/money_record_sql.h"
 #include "core/record/record_check.h"
+#include "core/record/record_check_sql.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTextStream>
 
 namespace {
@@ -66,6 +70,27 @@ void timeClosings(Database &db, QTextStream &out, const QString &label)
     }
     out << tableRow(label, columns, tickets);
 }
+// The plan the server makes for a statement, as isql shows it; read before
+// the bench opens the database (an embedded one serves one process).
+QString planOf(const QString &database, const QString &sql)
+{
+    QProcess isql;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const DatabaseCredentials credentials = databaseCredentialsFor(database);
+    environment.insert(QStringLiteral("ISC_USER"), credentials.user);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), credentials.password);
+    isql.setProcessEnvironment(environment);
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(QStringLiteral("isql-fb"), { QStringLiteral("-q"), database });
+    isql.write(QStringLiteral("set planonly on;\n%1;\n").arg(sql).toUtf8());
+    isql.closeWriteChannel();
+    isql.waitForFinished(60000);
+    for (const QString &line : QString::fromUtf8(isql.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("PLAN")))
+            return line.trimmed();
+    }
+    return QStringLiteral("(no plan)");
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,6 +103,7 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     try {
+        const QString plan = args.size() == 3 ? planOf(args[1], RecordCheckSql::everyLink) : QString();
         Database &db = openBenchDatabase(args[1]);
         recordTheTickets(db);
         if (args.size() == 4) {
@@ -93,12 +119,14 @@ int main(int argc, char *argv[])
             seconds.append(clock.elapsed() / 1000.0);
         }
         std::sort(seconds.begin(), seconds.end());
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                    .arg(args[2])
                    .arg(check.events)
                    .arg(seconds[1], 0, 'f', 2)
                    .arg(seconds[2], 0, 'f', 2)
-                   .arg(check.intact() ? QStringLiteral("intact") : check.brokenLink);
+                   .arg(check.intact() ? QStringLiteral("intact")
+                                       : QStringLiteral("%1 findings").arg(check.findings.size()),
+                       plan);
     } catch (const AppError &error) {
         QTextStream(stderr) << error.message() << "\n";
         return 1;

@@ -85,8 +85,8 @@ done
 echo
 # The check of the record of money events over a year of a busy shop: a
 # database of 150 000 sales, a validation event written for each ticket.
-echo "| database | events | verify median (s) | slowest (s) | chain |"
-echo "|---|---|---|---|---|"
+echo "| database | events | verify median (s) | slowest (s) | chain | plan of the chain's reading |"
+echo "|---|---|---|---|---|---|"
 year=$data/seeded-150000-$schema_id.fdb
 if [ ! -f "$year" ]; then
     echo bench | build/bin/talvo-db create "$year" >/dev/null

@@ -39,3 +39,9 @@ void startEventLog(const char *programName)
     openlog(programName, LOG_PID, LOG_USER);
     standardError = qInstallMessageHandler(toSystemLog);
 }
+
+void writeAnchorToSystemLog(const QString &line)
+{
+    openlog("TALVO", LOG_PID, LOG_USER);
+    syslog(LOG_NOTICE, "%s", line.toUtf8().constData());
+}

@@ -10,3 +10,7 @@ Q_DECLARE_LOGGING_CATEGORY(talvoEvents)
 
 // From now on Qt's messages also go to the system log, under the name given.
 void startEventLog(const char *programName);
+
+// One line to the system log under the name TALVO, whatever the program's
+// own log: what an auditor lists with "journalctl -t TALVO".
+void writeAnchorToSystemLog(const QString &line);

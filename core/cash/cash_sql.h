@@ -76,6 +76,11 @@ inline const QString LISTE_CAISSE = QStringLiteral("select *    \n from CAISSE")
 // last validated sale, and is what its validated sales bring: their amounts
 // less the discount, counted once.
 
+// A sale the journal counts as validated. Firebird compares texts with
+// trailing blanks ignored: "True " is validated too. The check of the record
+// reads every sale with this very condition.
+inline const QString validatedSale = QStringLiteral("VALIDE = 'True'");
+
 // The period's counter sales by the day of each: number and amount of the
 // validated ones (VALIDE "True"), of those refused ("False" and the like), of
 // those not looked at (no VALIDE), and the range of the validated sales'
@@ -87,16 +92,16 @@ inline QString periodSales(SalesSplit split)
     const bool byCashier = split == SalesSplit::ByCashier;
     return QStringLiteral(
         "select %1 as USR,\n"
-        "  count(iif(VALIDE = 'True', 1, null)) as NBR_VALID, sum(iif(VALIDE = 'True', MONTANT, null)) as MNTA_VALID,\n"
-        "  count(iif(VALIDE <> 'True', 1, null)) as NBR_NONVALID,\n"
-        "  sum(iif(VALIDE <> 'True', MONTANT, null)) as MNTA_NONVALID,\n"
+        "  count(iif(%3, 1, null)) as NBR_VALID, sum(iif(%3, MONTANT, null)) as MNTA_VALID,\n"
+        "  count(iif(not (%3), 1, null)) as NBR_NONVALID,\n"
+        "  sum(iif(not (%3), MONTANT, null)) as MNTA_NONVALID,\n"
         "  count(iif(VALIDE is null, 1, null)) as NBR_VIDE, sum(iif(VALIDE is null, MONTANT, null)) as MNTA_VIDE,\n"
-        "  min(iif(VALIDE = 'True', NUM_GLOBAL, null)) as PREMIER, max(iif(VALIDE = 'True', NUM_GLOBAL, null)) as "
-        "DERNIER\n"
+        "  min(iif(%3, NUM_GLOBAL, null)) as PREMIER, max(iif(%3, NUM_GLOBAL, null)) as DERNIER\n"
         "from VENT_COMTPOI_CODEBARRE\n"
         "Where ( CAST(DATE_VENTE as date ) between :d and :d1)%2")
-        .arg(byCashier ? QStringLiteral("iif(VALIDE = 'True', CLE_USER_VALIDE, null)") : QStringLiteral("null"),
-            byCashier ? QStringLiteral("\ngroup by 1") : QString());
+        .arg(byCashier ? QStringLiteral("iif(%3, CLE_USER_VALIDE, null)") : QStringLiteral("null"),
+            byCashier ? QStringLiteral("\ngroup by 1") : QString())
+        .arg(validatedSale);
 }
 // The discounted tickets that have validated sales in the period, with their
 // discount and cashier. The index on the discounted sales' day reads those

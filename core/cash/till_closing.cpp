@@ -1,6 +1,7 @@
 #include "core/cash/till_closing.h"
 
 #include "core/base/display_format.h"
+#include "core/base/event_log.h"
 #include "core/base/text_lines.h"
 #include "core/cash/drawer_events.h"
 #include "core/cash/till_closing_sql.h"
@@ -243,13 +244,27 @@ TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination>
                 { "MONTANT_DEVALIDE", fromCents(closing.unvalidatedAmount) }, { "REIMPRESSIONS", closing.reprints },
                 { "NUMERO_DE", closing.firstLink }, { "NUMERO_A", closing.lastLink },
                 { "COUPURES", labels.join(QLatin1Char(';')) } });
+        // Every figure of the row, so that the row is judged against its link.
         return MoneyEvent { MoneyRecord::closing, userKey, QVariant(), Amount(counted),
             QStringLiteral("z=%1;du=%2;au=%3;attendu=%4;compte=%5;ecart=%6")
-                .arg(closing.number)
-                .arg(closing.from.toString(Qt::ISODate), closing.to.toString(Qt::ISODate), amountText(closing.expected),
-                    amountText(counted), amountText(closing.difference)) };
+                    .arg(closing.number)
+                    .arg(closing.from.toString(Qt::ISODate), closing.to.toString(Qt::ISODate),
+                        amountText(closing.expected), amountText(counted), amountText(closing.difference))
+                + QStringLiteral(";de=%1;tickets=%2;ventes=%3;remises=%4;net=%5;alimentations=%6;retraits=%7;"
+                                 "devalidations=%8;montant_devalide=%9")
+                      .arg(QString::number(closing.firstLink), QString::number(closing.tickets),
+                          amountText(closing.sales), amountText(closing.discounts), amountText(closing.net),
+                          amountText(closing.feedings), amountText(closing.withdrawals),
+                          QString::number(closing.unvalidations), amountText(closing.unvalidatedAmount))
+                + QStringLiteral(";reimpressions=%1").arg(closing.reprints) };
     });
-    return readClosing(number);
+    const TillClosing recorded = readClosing(number);
+    // The head of the record, kept outside the database too, for the auditor
+    // ("talvo-db verify --anchor").
+    writeAnchorToSystemLog(QStringLiteral("ancre du registre : Z n° %1, poste %2, --anchor %3:%4")
+                               .arg(QString::number(recorded.number), recorded.station,
+                                   QString::number(recorded.lastLink), recorded.headHash.left(16)));
+    return recorded;
 }
 
 Rows listClosings()

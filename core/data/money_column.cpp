@@ -1,6 +1,5 @@
 #include "core/data/money_column.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -36,7 +35,12 @@ Amount Amount::fromText(const QString &text, const QString &what)
         throw refused(what, text, QStringLiteral("n'est pas un nombre"));
     if (decimals.size() > 2)
         throw refused(what, text, QStringLiteral("a plus de deux décimales"));
-    whole.remove(QRegularExpression(QStringLiteral("^0+")));
+    // Leading zeros off, without a regular expression: the check of the record
+    // reads a million amounts, and compiling one each took most of its time.
+    qsizetype zeros = 0;
+    while (zeros < whole.size() && whole[zeros] == QLatin1Char('0'))
+        ++zeros;
+    whole.remove(0, zeros);
     const QString centsText
         = (whole.isEmpty() ? QStringLiteral("0") : whole) + decimals.leftJustified(2, QLatin1Char('0'));
     bool ok = false;

@@ -202,8 +202,8 @@ CREATE TABLE TALVO_TRACE_VENTE (
    that the links follow one another. Rows are only ever added. EMPREINTE is
    the SHA-256 (hex) of PRECEDENT, a line feed, and the row's own content;
    PRECEDENT is the EMPREINTE of the row before (64 zeros for the first).
-   One index only, the key, descending for the last link: each page an event
-   changes is one more written at every commit. */
+   The key is descending, for the last link; IX_REGISTRE_NUMERO below reads
+   the chain from its first link for the check. */
 -- TABLE TALVO_REGISTRE
 CREATE TABLE TALVO_REGISTRE (
     NUMERO     BIGINT NOT NULL,
@@ -218,6 +218,12 @@ CREATE TABLE TALVO_REGISTRE (
     EMPREINTE  VARCHAR(64) CHARACTER SET ASCII NOT NULL,
     CONSTRAINT PK_TALVO_REGISTRE PRIMARY KEY (NUMERO) USING DESCENDING INDEX PK_TALVO_REGISTRE
 );
+
+/* The chain in its order, for "talvo-db verify": without it, reading from the
+   first link sorts the whole record (49 s for 149 000 events). One more page
+   written at each event's commit. */
+-- INDEX IX_REGISTRE_NUMERO
+CREATE ASCENDING INDEX IX_REGISTRE_NUMERO ON TALVO_REGISTRE (NUMERO);
 
 /* SHA-256 of the bytes given, in lower-case hexadecimal: the hash of the
    record's links, for the links the database makes itself. Firebird 3 has

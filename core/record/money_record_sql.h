@@ -21,14 +21,4 @@ inline const QString append = QStringLiteral(
     "  EMPREINTE) values (:NUMERO, :MOMENT, :GENRE, :ID_POSTE, :CLE_USER, :NUM_GLOBAL, :MONTANT, :DETAIL,\n"
     "  :PRECEDENT, :EMPREINTE)");
 
-// Every link, in order, for the check.
-inline const QString everyLink = QStringLiteral(
-    "select NUMERO, MOMENT, GENRE, ID_POSTE, CLE_USER, NUM_GLOBAL, cast(MONTANT as varchar(24)), DETAIL, PRECEDENT,\n"
-    "  EMPREINTE from TALVO_REGISTRE order by NUMERO");
-
-// What the validated sales hold now, for the check.
-inline const QString salesAsStored = QStringLiteral(
-    "select CLE_AUTO_VENT, N_VENT, MONTANT, REMIS, VERSMENT, VALIDE, NUM_GLOBAL from VENT_COMTPOI_CODEBARRE\n"
-    "where NUM_GLOBAL is not null");
-
 } // namespace MoneyRecordSql

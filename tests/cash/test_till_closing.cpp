@@ -8,6 +8,7 @@
 #include "core/record/money_record.h"
 #include "core/record/record_check.h"
 #include "tests/support/test_database.h"
+#include "tools/talvo-db/verify_report.h"
 
 #include <QTest>
 #include <functional>
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(closed.labels.split(';').value(4), QStringLiteral("Pièce 200"));
         QCOMPARE(closed.moment.date(), QDate::currentDate()); // the server's clock
         const RecordCheck check = checkMoneyRecord();
-        QVERIFY2(check.intact(), qPrintable(check.report()));
+        QVERIFY2(check.intact(), qPrintable(verifyReport(check).join('\n')));
 
         // Nothing since: an empty Z, after this one.
         const TillClosing next = prepareClosing("CAISSE-1");

@@ -1,6 +1,7 @@
 #include "core/data/database_password.h"
 #include "core/record/record_check.h"
 #include "tests/support/test_database.h"
+#include "tools/talvo-db/verify_report.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -100,7 +101,7 @@ private slots:
         // One chain through every station's events: no link missing, none
         // twice, each on the one before; each validation recorded by its station.
         const RecordCheck check = checkMoneyRecord();
-        QVERIFY2(check.intact(), qPrintable(check.report()));
+        QVERIFY2(check.intact(), qPrintable(verifyReport(check).join('\n')));
         QCOMPARE(check.events, qint64(validations.size() + feedings));
         for (const Validation &validation : std::as_const(validations))
             QCOMPARE(TestDatabase::scalar("select ID_POSTE from TALVO_REGISTRE where GENRE = 'VALIDATION' and "

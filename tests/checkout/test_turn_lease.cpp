@@ -302,7 +302,9 @@ private slots:
             failure.contains("coupée par le serveur") && failure.contains("connection shutdown"), qPrintable(failure));
         QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where DETAIL = 'cut'").toInt(), 0);
         QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where DETAIL = 'after'").toInt(), 1);
-        QVERIFY(checkMoneyRecord().intact());
+        // The chain holds; its feedings are made up, with no row of their own.
+        for (const RecordFinding &finding : checkMoneyRecord().findings)
+            QCOMPARE(finding.kind, RecordFindingKind::MovementDeleted);
     }
 
     // A program that ends while a validation waits past the bound, the

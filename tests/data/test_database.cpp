@@ -176,6 +176,10 @@ private slots:
         QCOMPARE(missingTalvoObjects(), QStringList { "PROCEDURE TALVO_INSCRIRE (à mettre à jour)" });
         QCOMPARE(upgradeDatabase(), QStringList { "PROCEDURE TALVO_INSCRIRE (mise à jour)" });
         QVERIFY(missingTalvoObjects().isEmpty());
+        // A record kept before its ascending index: start-up asks for the upgrade, which adds it.
+        db.define("DROP INDEX IX_REGISTRE_NUMERO");
+        QCOMPARE(missingTalvoObjects(), QStringList { "INDEX IX_REGISTRE_NUMERO" });
+        QCOMPARE(upgradeDatabase(), QStringList { "INDEX IX_REGISTRE_NUMERO" });
         requireTalvoObjects();
         QCOMPARE(TestDatabase::scalar("select VALIDATIONS from TALVO_NUMEROTATION where CLE = 1").toInt(), 41);
         QCOMPARE(TestDatabase::scalar("select count(*) from ARTICLE_VENT_COMPTOIR").toInt(), 4);

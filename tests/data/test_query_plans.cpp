@@ -4,6 +4,7 @@
 #include "core/checkout/sales_list_sql.h"
 #include "core/data/talvo_objects.h"
 #include "core/receipt/receipt_sql.h"
+#include "core/record/record_check_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
@@ -83,11 +84,15 @@ private slots:
             << CashSql::ticketsAcrossManyNumbers << "INDEX (IX_VENTE_NUM_GLOBAL, IX_VENTE_JOUR, IX_VENTE_JOUR)";
         QTest::newRow("a ticket's sales") << CashSql::ticketSales << "IX_VENTE_NUM_GLOBAL";
         QTest::newRow("a station's last closing") << TillClosingSql::stationLastClosing << "ORDER PK_TALVO_CLOTURE";
+        // A range of links: the ascending index on NUMERO reads just that range.
         QTest::newRow("a drawer's events")
-            << TillClosingSql::drawerTotals << "TALVO_REGISTRE INDEX (PK_TALVO_REGISTRE)";
+            << TillClosingSql::drawerTotals << "TALVO_REGISTRE INDEX (IX_REGISTRE_NUMERO)";
         QTest::newRow("a drawer's corrections")
-            << TillClosingSql::drawerCorrections << "TALVO_REGISTRE INDEX (PK_TALVO_REGISTRE)";
+            << TillClosingSql::drawerCorrections << "TALVO_REGISTRE INDEX (IX_REGISTRE_NUMERO)";
         QTest::newRow("a ticket's validation") << TillClosingSql::ticketValidation << "ORDER PK_TALVO_REGISTRE";
+        // The check reads the whole chain in its order: along the ascending index, no sort.
+        QTest::newRow("the record, from its first link")
+            << RecordCheckSql::everyLink << "PLAN (TALVO_REGISTRE ORDER IX_REGISTRE_NUMERO)";
         QTest::newRow("journal: feedings") << CashSql::alim_caisse << "IX_ALIMONTATION_JOUR";
         QTest::newRow("journal: withdrawals") << CashSql::retrait_caisse << "IX_RETRIAE_JOUR";
         QTest::newRow("feedings listed for a period") << CashSql::stat_alimontationPeriod << "IX_ALIMONTATION_DATE";

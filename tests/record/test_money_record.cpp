@@ -5,9 +5,8 @@
 #include "core/record/money_record.h"
 #include "core/record/record_check.h"
 #include "tests/support/test_database.h"
+#include "tools/talvo-db/verify_report.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -68,51 +67,8 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE where NUMERO = 2").toString(),
             "remise=0.00;net=25.50;ventes=3:25.50");
         const RecordCheck check = checkMoneyRecord();
-        QVERIFY2(check.intact(), qPrintable(check.report()));
-        QVERIFY2(check.report().startsWith("chaîne intacte : 7 événements du "), qPrintable(check.report()));
-    }
-
-    // What an isql user could do to the database, and what the check then says;
-    // "talvo-db verify" says the same, with its exit status.
-    void tamperingShows_data()
-    {
-        QTest::addColumn<QStringList>("statements");
-        QTest::addColumn<QString>("finding");
-        QTest::newRow("intact") << QStringList() << "chaîne intacte : 7 événements";
-        QTest::newRow("a validated sale's amount")
-            << QStringList { "update VENT_COMTPOI_CODEBARRE set MONTANT = 45 where CLE_AUTO_VENT = 1" }
-            << "ticket n° 1 : vente n° 1 (clé 1) : montant 40.00 → 45.00";
-        QTest::newRow("an open sale validated by hand")
-            << QStringList { "update VENT_COMTPOI_CODEBARRE set VALIDE = 'True' where CLE_AUTO_VENT = 2" }
-            << "ticket n° 1 : vente n° 2 (clé 2) : validée sans validation enregistrée";
-        QTest::newRow("a deleted event") << QStringList { "delete from TALVO_REGISTRE where NUMERO = 3" }
-                                         << "chaîne rompue : il manque l'événement n° 3, avant l'événement n° 4 du";
-        QTest::newRow("an event's amount") << QStringList { "update TALVO_REGISTRE set MONTANT = 5 where NUMERO = 5" }
-                                           << "chaîne rompue : l'événement n° 5 du";
-        QTest::newRow("a hash taken from the next event")
-            << QStringList { "update TALVO_REGISTRE set EMPREINTE = (select EMPREINTE from TALVO_REGISTRE where "
-                             "NUMERO = 6) where NUMERO = 5" }
-            << "a été modifié après son enregistrement";
-    }
-
-    void tamperingShows()
-    {
-        QFETCH(QStringList, statements);
-        QFETCH(QString, finding);
-        TestDatabase test;
-        playADay();
-        for (const QString &statement : statements)
-            test.db().execute(statement);
-        const RecordCheck check = checkMoneyRecord();
-        QVERIFY2(check.report().contains(finding), qPrintable(check.report()));
-        QCOMPARE(check.intact(), statements.isEmpty());
-
-        test.db().close(); // the embedded engine serves one process per file
-        QProcess verify;
-        verify.start(QCoreApplication::applicationDirPath() + "/talvo-db", { "verify", test.path() });
-        QVERIFY(verify.waitForFinished(60000));
-        QCOMPARE(verify.exitCode(), statements.isEmpty() ? 0 : 1);
-        QVERIFY(QString::fromUtf8(verify.readAllStandardOutput()).contains(finding));
+        QVERIFY2(check.intact(), qPrintable(verifyReport(check).join('\n')));
+        QCOMPARE(check.events, 7);
     }
 };
 

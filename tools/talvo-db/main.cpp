@@ -16,7 +16,9 @@
 //                                         from FILE or standard input, kept in /etc/talvo/TALVO.key
 //   talvo-db receipt-layout FILE          writes the receipt layout the program carries, to edit
 //   talvo-db closing-layout FILE          writes the Z ticket layout the program carries, to edit
-//   talvo-db verify DATABASE              checks the record of money events; 0 only when intact
+//   talvo-db verify DATABASE [--anchor N:HEX]...
+//                                         checks the record of money events against the
+//                                         anchors of the Z tickets; 0 only when intact
 //   talvo-db backup DATABASE [FOLDER]     a verified backup, and the older ones past retention removed
 //   talvo-db restore BACKUP DATABASE      a database from a backup, verified
 
@@ -27,12 +29,12 @@
 #include "core/data/station_user.h"
 #include "core/data/talvo_objects.h"
 #include "core/receipt/receipt.h"
-#include "core/record/record_check.h"
 #include "core/users/user_admin.h"
 #include "tools/talvo-db/backup_command.h"
 #include "tools/talvo-db/bulk_seed.h"
 #include "tools/talvo-db/demo_seed.h"
 #include "tools/talvo-db/seed_guard.h"
+#include "tools/talvo-db/verify_command.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +66,9 @@ const char *const help = "usage: talvo-db create DATABASE [OPTIONS]  the schema,
                          "                                          and its password, from FILE or standard input\n"
                          "       talvo-db receipt-layout FILE       the default receipt layout, to edit\n"
                          "       talvo-db closing-layout FILE       the default Z ticket layout, to edit\n"
-                         "       talvo-db verify DATABASE           checks the record of money events\n"
+                         "       talvo-db verify DATABASE [--anchor N:HEX]...\n"
+                         "                                          checks the record of money events, and\n"
+                         "                                          that it passes through each Z's anchor\n"
                          "       talvo-db backup DATABASE [FOLDER] [--after-closing] [--password-file FILE]\n"
                          "                                          a backup, restored and verified before it\n"
                          "                                          is kept (default /var/backups/talvo)\n"
@@ -302,11 +306,9 @@ int run(const QStringList &args)
         }
         return 0;
     }
-    if (args.size() == 2 && args[0] == QLatin1String("verify")) {
-        openDatabase(args[1]);
-        const RecordCheck check = checkMoneyRecord();
-        out << check.report() << "\n";
-        return check.intact() ? 0 : 1;
+    if (args.size() >= 2 && args[0] == QLatin1String("verify")) {
+        const int status = runVerify(args.mid(1), out, err);
+        return status == 2 ? usage() : status;
     }
     if (args.size() >= 2 && args[0] == QLatin1String("create")) {
         const QHash<QString, QString> options = readOptions(args.mid(2));
