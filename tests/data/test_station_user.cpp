@@ -12,6 +12,7 @@
 #include "core/users/login_check.h"
 #include "core/users/user_admin.h"
 #include "tests/support/test_database.h"
+#include "tools/talvo-db/verify_report.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -219,8 +220,8 @@ private slots:
         const TillClosing closing = recordClosing(prepared, notes, counts, "fin", session);
         QCOMPARE(closing.number, 1);
         const RecordCheck check = checkMoneyRecord();
-        QVERIFY2(check.intact(), qPrintable(check.report()));
-        QVERIFY2(check.report().contains("8 événements"), qPrintable(check.report()));
+        QVERIFY2(check.intact(), qPrintable(verifyReport(check).join('\n')));
+        QCOMPARE(check.events, 8);
 
         // The users' writes, with the administrator's password, and not without.
         QCOMPARE(saveUser({ std::nullopt, "nadia", QString("n1"), "", "Caisse" }, adminPassword), UserWrite::Done);
