@@ -2,7 +2,9 @@
 // databases (embedded and on the local Firebird server) and a real full disk.
 
 #include "core/cash/cash_movements.h"
+#include "core/cash/till_closing.h"
 #include "core/data/database_password.h"
+#include "core/data/session.h"
 #include "core/record/money_record.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/bulk_seed.h"
@@ -64,13 +66,18 @@ void shopDay()
         { QDate::currentDate(), Amount::fromText(QStringLiteral("1500.00"), QString()), QStringLiteral("fond"), 1, 1 });
 }
 
-void addClosing(int number, const QDateTime &moment)
+// A Z of CAISSE-1 as the closing window records it, dated `moment`.
+void addClosing(const QDateTime &moment)
 {
+    MoneyRecord::setStation(QStringLiteral("CAISSE-1"));
+    Session session;
+    session.userKey = QStringLiteral("1");
+    session.userName = QStringLiteral("admin");
+    session.stationIdentifier = MoneyRecord::station();
+    const TillClosing closing
+        = recordClosing(prepareClosing(MoneyRecord::station()), defaultDenominations(), {}, QString(), session);
     Database::instance().execute(
-        "insert into TALVO_CLOTURE (NUMERO, MOMENT, DU, AU, TICKETS, VENTES, REMISES, NET, ALIMENTATIONS, RETRAITS,"
-        " ATTENDU, COMPTE, ECART, DEVALIDATIONS, MONTANT_DEVALIDE, REIMPRESSIONS)"
-        " values (:N, :M, current_date, current_date, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
-        { { "N", number }, { "M", moment } });
+        "update TALVO_CLOTURE set MOMENT = :M where NUMERO = :N", { { "M", moment }, { "N", closing.number } });
 }
 
 // What a restore must bring back whole.
@@ -168,7 +175,7 @@ private slots:
         const Run restore = talvoDb(
             { "restore", QDir(backups).filePath(made[0]), restored, "--password-file", passwordFile(folder, true) });
         QVERIFY2(restore.code == 0, qPrintable(said(restore)));
-        QVERIFY2(restore.out.contains("Vérification : chaîne intacte : 1 événement"), qPrintable(said(restore)));
+        QVERIFY2(restore.out.contains("chaîne intacte : 1 événement"), qPrintable(said(restore)));
         QCOMPARE(contentsOf(restored), before);
     }
 
@@ -353,7 +360,7 @@ private slots:
         QCOMPARE(backupCount(), 0);
 
         test.db().open();
-        addClosing(1, QDateTime::currentDateTime().addSecs(-300));
+        addClosing(QDateTime::currentDateTime().addSecs(-300));
         test.db().close();
         run = talvoDb(args);
         QVERIFY2(run.code == 0 && run.out.contains("Sauvegarde de"), qPrintable(said(run)));
@@ -364,7 +371,7 @@ private slots:
         QCOMPARE(backupCount(), 1);
 
         test.db().open();
-        addClosing(2, QDateTime::currentDateTime().addSecs(2));
+        addClosing(QDateTime::currentDateTime().addSecs(2));
         test.db().close();
         run = talvoDb(args);
         QVERIFY2(run.code == 0 && run.out.contains("Sauvegarde de"), qPrintable(said(run)));
@@ -435,7 +442,7 @@ private slots:
             test.db().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 7");
         }
         if (shop == QLatin1String("closing"))
-            addClosing(1, when);
+            addClosing(when);
         if (shop == QLatin1String("user"))
             TestDatabase::addCashier(5, "karim");
         const QStringList before = contents();
