@@ -64,23 +64,26 @@ int &lastTicketDrawn()
     return last;
 }
 
-// The basket's sales as the validation's link will list them, by key; empty
-// when a key is not known.
+// The basket's sales as the validation's link will list them, by key, with
+// their days ("ventes=KEY:AMOUNT,...;jours=KEY:YYYY-MM-DD,..."), as the
+// validation procedure writes them; empty when a key is not known.
 QString validatedSalesOf(const QList<BasketRow> &rows)
 {
     QStringList sales;
+    QStringList days;
     for (const BasketRow &row : byKey(rows)) {
-        if (row.saleKey <= 0)
+        if (row.saleKey <= 0 || !row.Date_Vente.isValid())
             return QString();
         sales.append(QStringLiteral("%1:%2").arg(row.saleKey).arg(MoneyRecord::amountText(row.Montant)));
+        days.append(QStringLiteral("%1:%2").arg(row.saleKey).arg(row.Date_Vente.date().toString(Qt::ISODate)));
     }
-    return sales.join(QLatin1Char(','));
+    return QStringLiteral("ventes=%1;jours=%2").arg(sales.join(QLatin1Char(',')), days.join(QLatin1Char(',')));
 }
 
 MoneyEvent validationEvent(const QVariant &userKey, int ticket, Amount discount, Amount paid, const QString &sales)
 {
     return { MoneyRecord::validation, userKey, ticket, paid,
-        QStringLiteral("remise=%1;net=%2;ventes=%3").arg(discount.text(), paid.text(), sales) };
+        QStringLiteral("remise=%1;net=%2;%3").arg(discount.text(), paid.text(), sales) };
 }
 
 // One try; `number` is the ticket drawn, once drawn.

@@ -295,8 +295,10 @@ private slots:
         QCOMPARE(rows[0].value("VERSMENT").toDouble(), total);
         QCOMPARE(rows[1].value("VALIDE").toString(), bothInBasket ? QString("True") : QString());
         QCOMPARE(rows[1].value("NUM_GLOBAL").isNull(), !bothInBasket);
+        const QString day = morning.date().toString(Qt::ISODate);
         QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE").toString(),
-            bothInBasket ? "remise=0.00;net=109.00;ventes=1:10.00,2:99.00" : "remise=0.00;net=10.00;ventes=1:10.00");
+            bothInBasket ? QString("remise=0.00;net=109.00;ventes=1:10.00,2:99.00;jours=1:%1,2:%1").arg(day)
+                         : QString("remise=0.00;net=10.00;ventes=1:10.00;jours=1:%1").arg(day));
     }
 
     // A station of an earlier TALVO names its sales by number and moment: a

@@ -63,9 +63,9 @@ private slots:
         // The first validation's link written after the block, the second's
         // foreseen and written by it: the same form.
         QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE where NUMERO = 1").toString(),
-            "remise=10.00;net=90.00;ventes=1:40.00,2:60.00");
+            "remise=10.00;net=90.00;ventes=1:40.00,2:60.00;jours=1:2026-12-01,2:2026-12-01");
         QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE where NUMERO = 2").toString(),
-            "remise=0.00;net=25.50;ventes=3:25.50");
+            "remise=0.00;net=25.50;ventes=3:25.50;jours=3:2026-12-01");
         const RecordCheck check = checkMoneyRecord();
         QVERIFY2(check.intact(), qPrintable(verifyReport(check).join('\n')));
         QCOMPARE(check.events, 7);

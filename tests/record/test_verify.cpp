@@ -192,6 +192,9 @@ private slots:
             << "caissier changé : vente n° 3 (clé 3) du ticket n° 2, validée par l'utilisateur n° 1, attribuée à "
                "l'utilisateur n° 2"
             << 1;
+        QTest::newRow("a ticket's sale moved to another day")
+            << QStringList { "update VENT_COMTPOI_CODEBARRE set DATE_VENTE = DATE_VENTE - 1 where NUM_GLOBAL = 2" }
+            << Action::None << false << "vente déplacée à un autre jour : vente n° 3 (clé 3)" << 1;
         QTest::newRow("a closing's figures edited")
             << QStringList { "update TALVO_CLOTURE set NET = NET - 500, ATTENDU = ATTENDU - 500" } << Action::None
             << false << "clôture modifiée : Z n° 1, net" << 1;
