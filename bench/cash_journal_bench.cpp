@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
         out << tableRow(args[2], { dayJournal, dayCollections, yearJournal, yearCollections },
             { QString::number(readCashJournal(yearAgo, today).sales) });
     } catch (const AppError &error) {
-        QTextStream(stderr) << error.message() << "\n";
+        QTextStream(stderr) << error.outcome().technical() << "\n";
         return 1;
     }
     return 0;

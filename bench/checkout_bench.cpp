@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
             QStringList { QString::number(validation.median / commit.median, 'f', 2) } + breakdown
                 << QString::number(hash.median * 1000, 'f', 1));
     } catch (const AppError &error) {
-        QTextStream(stderr) << error.message() << "\n";
+        QTextStream(stderr) << error.outcome().technical() << "\n";
         return 1;
     }
     return 0;

@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
                                        : QStringLiteral("%1 findings").arg(check.findings.size()),
                        plan);
     } catch (const AppError &error) {
-        QTextStream(stderr) << error.message() << "\n";
+        QTextStream(stderr) << error.outcome().technical() << "\n";
         return 1;
     }
     return 0;

@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
             = timeRuns(runs, [&](int) { salesListLines(todays.at(random.bounded(int(todays.size())))); });
         out << tableRow(args[2], { period, barcode, number, lines }, { QString::number(todays.size()) });
     } catch (const AppError &error) {
-        QTextStream(stderr) << error.message() << "\n";
+        QTextStream(stderr) << error.outcome().technical() << "\n";
         return 1;
     }
     return 0;

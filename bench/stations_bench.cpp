@@ -69,7 +69,7 @@ int station(const QStringList &args)
             out << (next == 0 ? "WARM " : "OK ") << number << ' ' << clock.nsecsElapsed() / 1e6 << ' '
                 << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
         } catch (const AppError &error) {
-            out << "FAILED " << QString(error.message()).replace('\n', ' ') << Qt::endl;
+            out << "FAILED " << QString(error.outcome().technical()).replace('\n', ' ') << Qt::endl;
         }
     }
     return 0;
@@ -180,7 +180,7 @@ int main(int argc, char *argv[])
             runStations(args[0], count, std::max(seconds, 20), 2000, QStringLiteral("one every 2 s each"));
         runStations(args[0], 16, 40, 0, QStringLiteral("flat out, one frozen 30 s"), 30);
     } catch (const AppError &error) {
-        QTextStream(stderr) << error.message() << "\n";
+        QTextStream(stderr) << error.outcome().technical() << "\n";
         return 1;
     }
     return 0;

@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
         const Figures validation = figures(times.mid(5));
         QTextStream(stdout) << tableRow(args[2], { scan, validation });
     } catch (const AppError &error) {
-        QTextStream(stderr) << error.message() << "\n";
+        QTextStream(stderr) << error.outcome().technical() << "\n";
         return 1;
     }
     return 0;

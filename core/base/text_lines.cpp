@@ -73,26 +73,18 @@ QByteArray readSmallFile(const QString &path, qint64 bound)
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
     if (!info.exists())
-        throw AppError(
-            QStringLiteral("Impossible d'ouvrir le fichier \"%1\" : le fichier n'existe pas.").arg(absolute));
+        throw AppError(Said::Kind::FileMissing, { absolute });
     if (!info.isFile())
-        throw AppError(QStringLiteral("Le fichier \"%1\" n'est pas un fichier ordinaire (un dossier, un tube ou un "
-                                      "périphérique) : il n'est pas lu.")
-                           .arg(absolute));
+        throw AppError(Said::Kind::FileNotRegular, { absolute });
     if (info.size() > bound)
-        throw AppError(QStringLiteral("Le fichier \"%1\" est trop grand (%2 octets, %3 au plus) : il n'est pas lu.")
-                           .arg(absolute)
-                           .arg(info.size())
-                           .arg(bound));
+        throw AppError(Said::Kind::FileTooLarge, { absolute, info.size(), bound });
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\" : %2").arg(absolute, file.errorString()));
+        throw AppError(Said::Kind::FileUnreadable, { absolute }, file.errorString());
     // Read within the bound even if the file grows meanwhile.
     const QByteArray bytes = file.read(bound + 1);
     if (bytes.size() > bound)
-        throw AppError(QStringLiteral("Le fichier \"%1\" est trop grand (%2 octets au plus) : il n'est pas lu.")
-                           .arg(absolute)
-                           .arg(bound));
+        throw AppError(Said::Kind::FileTooLargeNow, { absolute, bound });
     return bytes;
 }
 

@@ -10,7 +10,7 @@ namespace {
 void requirePeriod(const QDate &from, const QDate &to)
 {
     if (!from.isValid() || !to.isValid())
-        throw AppError(QStringLiteral("Saisissez le premier et le dernier jour de la période (« Du » et « Au »)."));
+        throw AppError(Said::Kind::PeriodIncomplete);
 }
 
 std::optional<double> movementSum(const QString &sql, const char *field, const QDate &from, const QDate &to)

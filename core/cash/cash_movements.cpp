@@ -27,7 +27,7 @@ const CashMovementTable &CashMovementTable::withdrawals()
 void CashMovementList::narrowTo(const QDate &from, const QDate &to)
 {
     if (!from.isValid() || !to.isValid())
-        throw AppError(QStringLiteral("Saisissez le premier et le dernier jour de la période (« Du » et « Au »)."));
+        throw AppError(Said::Kind::PeriodIncomplete);
     m_from = from;
     m_to = to;
 }
@@ -42,12 +42,11 @@ Rows CashMovementList::read() const
 void requireRecordableMovement(const CashMovement &movement)
 {
     if (!movement.date.isValid())
-        throw AppError(QStringLiteral("Saisissez la date du mouvement : rien n'a été enregistré."));
+        throw AppError(Said::Kind::MovementDateMissing);
     if (movement.amount.cents() <= 0)
-        throw AppError(QStringLiteral("Le montant doit être supérieur à zéro : rien n'a été enregistré."));
+        throw AppError(Said::Kind::MovementAmountNotPositive);
     if (movement.observation.size() > observationLength)
-        throw AppError(
-            QStringLiteral("L'observation dépasse %1 caractères : rien n'a été enregistré.").arg(observationLength));
+        throw AppError(Said::Kind::MovementObservationTooLong, { observationLength });
 }
 
 void recordCashMovement(const CashMovementTable &table, const CashMovement &movement)

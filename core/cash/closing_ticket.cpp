@@ -146,7 +146,7 @@ ReportLayout loadClosingLayout(TicketLanguage language)
     try {
         return ReportLayout::fromXml(readSmallFile(path, documentFileBound));
     } catch (const AppError &error) {
-        throw AppError(QStringLiteral("%1\n(%2)").arg(error.message(), path));
+        throw AppError(Said::Kind::ClosingLayoutUnreadable, { said(error.outcome()), path });
     }
 }
 

@@ -199,21 +199,16 @@ TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination>
     const QList<int> &counts, const QString &observation, const Session &session)
 {
     if (observation.size() > observationLength)
-        throw AppError(QStringLiteral("L'observation dépasse %1 caractères : la clôture n'a pas été enregistrée.")
-                           .arg(observationLength));
+        throw AppError(Said::Kind::ClosingObservationTooLong, { observationLength });
     if (prepared.station != MoneyRecord::station())
-        throw AppError(QStringLiteral("La clôture préparée est celle du poste « %1 », pas de ce poste (« %2 ») : "
-                                      "elle n'a pas été enregistrée.")
-                           .arg(prepared.station, MoneyRecord::station()));
+        throw AppError(Said::Kind::ClosingOfAnotherStation, { prepared.station, MoneyRecord::station() });
     QStringList countTexts;
     QStringList labels;
     Cents counted = 0;
     for (int i = 0; i < denominations.size(); ++i) {
         const int count = counts.value(i);
         if (count < 0)
-            throw AppError(QStringLiteral("Le nombre de « %1 » ne peut pas être négatif : la clôture n'a pas été "
-                                          "enregistrée.")
-                               .arg(denominations[i].label));
+            throw AppError(Said::Kind::ClosingNegativeCount, { denominations[i].label });
         counted += denominations[i].value * count;
         countTexts.append(QStringLiteral("%1=%2").arg(amountText(denominations[i].value)).arg(count));
         labels.append(denominations[i].label);
@@ -224,9 +219,7 @@ TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination>
     MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
         TillClosing closing = startOf(db, prepared.station);
         if (closing.previousNumber != prepared.previousNumber)
-            throw AppError(QStringLiteral("Une autre clôture de ce poste (Z n° %1) a été enregistrée entre-temps : "
-                                          "celle-ci ne l'a pas été. Rouvrez la clôture pour compter la suite.")
-                               .arg(closing.previousNumber));
+            throw AppError(Said::Kind::ClosingRecordedMeanwhile, { closing.previousNumber });
         // Every writer of the record holds the turn: the next link is this Z's.
         addFigures(db, closing, nextLink(db));
         closing.counted = counted;
@@ -276,7 +269,7 @@ TillClosing readClosing(int number)
 {
     const Rows rows = Database::instance().select(TillClosingSql::closingByNumber, { { "NUMERO", number } });
     if (rows.isEmpty())
-        throw AppError(QStringLiteral("La clôture Z n° %1 n'existe pas.").arg(number));
+        throw AppError(Said::Kind::ClosingNotFound, { number });
     return fromRow(rows.first());
 }
 

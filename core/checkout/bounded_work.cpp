@@ -10,7 +10,7 @@
 #include <memory>
 
 void runWithinBounds(ValidationThread &thread, const std::function<void()> &work, const WaitBounds &bounds,
-    const std::function<void(bool)> &waiting, const QString &cancelledMessage)
+    const std::function<void(bool)> &waiting, const Outcome &cancelled)
 {
     struct Outcome
     {
@@ -28,7 +28,7 @@ void runWithinBounds(ValidationThread &thread, const std::function<void()> &work
         outcome->done = true;
     });
     bool said = false;
-    bool cancelled = false;
+    bool cancelledInTime = false;
     QTimer check;
     check.start(5);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
@@ -44,7 +44,7 @@ void runWithinBounds(ValidationThread &thread, const std::function<void()> &work
     notice.start(bounds.sayAfterMs);
     QTimer bound;
     QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
-        cancelled = true;
+        cancelledInTime = true;
         thread.cancelRunningStatement();
         bound.start(100);
     });
@@ -55,8 +55,8 @@ void runWithinBounds(ValidationThread &thread, const std::function<void()> &work
     if (said)
         waiting(false);
     if (outcome->failure) {
-        if (cancelled)
-            throw AppError(cancelledMessage);
+        if (cancelledInTime)
+            throw AppError(cancelled);
         std::rethrow_exception(outcome->failure);
     }
 }

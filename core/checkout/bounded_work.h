@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
 #include <QString>
 #include <functional>
 
@@ -18,7 +20,7 @@ struct WaitBounds
 // go on, and returns when it ends. `waiting(true)` once it has run past
 // sayAfterMs, `waiting(false)` at its end then. Past cancelAfterMs its running
 // statement is cancelled, again every 100 ms until it ends, and an AppError
-// with `cancelledMessage` is thrown; otherwise what the work threw is thrown
+// with `cancelled` is thrown; otherwise what the work threw is thrown
 // here.
 void runWithinBounds(ValidationThread &thread, const std::function<void()> &work, const WaitBounds &bounds,
-    const std::function<void(bool)> &waiting, const QString &cancelledMessage);
+    const std::function<void(bool)> &waiting, const Outcome &cancelled);

@@ -104,17 +104,17 @@ bool Checkout::startValidation(double discount, double paid)
     const QString userKey = m_session.userKey;
     m_validationThread->post([this, rows, discount, paid, userKey] {
         int number = 0;
-        QString failure;
+        std::optional<Outcome> failure;
         bool cashierRefused = false;
         try {
             number = validateBasket(rows, discount, paid, userKey);
         } catch (const CashierNoLongerAllowed &error) {
-            failure = error.message();
+            failure = error.outcome();
             cashierRefused = true;
         } catch (const AppError &error) {
-            failure = error.message();
+            failure = error.outcome();
         } catch (const std::exception &error) {
-            failure = QString::fromLocal8Bit(error.what());
+            failure = Outcome { Said::Kind::Phrased, { QString::fromLocal8Bit(error.what()) } };
         }
         // Back on the checkout's thread; dropped if the checkout is gone.
         QMetaObject::invokeMethod(
@@ -141,20 +141,17 @@ void Checkout::cancelPastTheBound()
     m_waitBound.start(100);
 }
 
-void Checkout::finishValidation(int number, const QString &failure, double discount, double net)
+void Checkout::finishValidation(int number, const std::optional<Outcome> &failure, double discount, double net)
 {
     m_validating = false;
     m_waitBound.stop();
     if (!m_waitNotice.isActive())
         emit waitingForOthers(false);
     m_waitNotice.stop();
-    if (!failure.isEmpty()) {
+    if (failure) {
         emit validationFailed(m_cancelled
-                ? QStringLiteral("Validation abandonnée : un autre poste garde la numérotation des tickets "
-                                 "depuis plus de %1 secondes ; rien n'a été enregistré, le panier est gardé. "
-                                 "Validez de nouveau.")
-                      .arg(m_waitBounds.cancelAfterMs / 1000)
-                : failure);
+                ? Outcome { Said::Kind::ValidationAbandoned, { m_waitBounds.cancelAfterMs / 1000 } }
+                : *failure);
         return;
     }
     qCInfo(talvoEvents).noquote() << QStringLiteral(

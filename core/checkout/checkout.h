@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class ValidationThread;
 
@@ -66,9 +67,9 @@ signals:
     void linesChanged();
     // A basket was validated under this ticket number, for this net amount.
     void validated(int ticketNumber, double net);
-    // A validation wrote nothing, for this reason (in French, the server's text
-    // as the detail).
-    void validationFailed(const QString &reason);
+    // A validation wrote nothing, for this reason (the server's text as the
+    // detail).
+    void validationFailed(const Outcome &reason);
     // A validation waits for another station (true), or no longer does (false).
     void waitingForOthers(bool waiting);
     // After validationFailed: the logged-in cashier was deleted or blocked
@@ -78,7 +79,7 @@ signals:
 private:
     void show(int focusedRow);
     void cancelPastTheBound();
-    void finishValidation(int number, const QString &failure, double discount, double net);
+    void finishValidation(int number, const std::optional<Outcome> &failure, double discount, double net);
 
     Session &m_session;
     Basket m_basket;

@@ -61,13 +61,12 @@ bool isValidatedSale(const QSqlRecord &sale)
 }
 
 namespace {
-// What differs between the sale as the list showed it and as it stands, in French.
-QString changesSince(const QSqlRecord &shown, const QSqlRecord &now)
+// What differs between the sale as the list showed it and as it stands.
+QList<Outcome> changesSince(const QSqlRecord &shown, const QSqlRecord &now)
 {
-    QStringList changes;
+    QList<Outcome> changes;
     if (isValidatedSale(shown) != isValidatedSale(now))
-        changes.append(
-            isValidatedSale(now) ? QStringLiteral("elle a été validée") : QStringLiteral("elle a été dévalidée"));
+        changes.append({ isValidatedSale(now) ? Said::Kind::SaleNowValidated : Said::Kind::SaleNowUnvalidated });
     const auto differs = [&](const char *column) {
         const QVariant before = shown.value(QLatin1String(column));
         const QVariant after = now.value(QLatin1String(column));
@@ -76,17 +75,16 @@ QString changesSince(const QSqlRecord &shown, const QSqlRecord &now)
         return before.toString() != after.toString();
     };
     if (differs("NUM_GLOBAL"))
-        changes.append(QStringLiteral("son ticket est maintenant le n° %1")
-                           .arg(now.value(QStringLiteral("NUM_GLOBAL")).isNull()
-                                   ? QStringLiteral("(aucun)")
-                                   : now.value(QStringLiteral("NUM_GLOBAL")).toString()));
+        changes.append(now.value(QStringLiteral("NUM_GLOBAL")).isNull()
+                ? Outcome { Said::Kind::SaleTicketNowNone }
+                : Outcome { Said::Kind::SaleTicketNow, { now.value(QStringLiteral("NUM_GLOBAL")).toString() } });
     if (differs("REMIS"))
-        changes.append(QStringLiteral("sa remise est maintenant de %1")
-                           .arg(now.value(QStringLiteral("REMIS")).toDouble(), 0, 'f', 2));
+        changes.append({ Said::Kind::SaleDiscountNow,
+            { QString::number(now.value(QStringLiteral("REMIS")).toDouble(), 'f', 2) } });
     if (differs("VERSMENT"))
-        changes.append(QStringLiteral("son versement est maintenant de %1")
-                           .arg(now.value(QStringLiteral("VERSMENT")).toDouble(), 0, 'f', 2));
-    return changes.join(QStringLiteral(", "));
+        changes.append(
+            { Said::Kind::SalePaidNow, { QString::number(now.value(QStringLiteral("VERSMENT")).toDouble(), 'f', 2) } });
+    return changes;
 }
 } // namespace
 
@@ -98,13 +96,11 @@ void unvalidateSale(const QSqlRecord &shown, const Session &session)
         [&]() -> std::optional<MoneyEvent> {
             const Rows sale = db.select(SalesListSql::saleForUnvalidation, { { "CLE_AUTO_VENT", saleKey } });
             if (sale.isEmpty())
-                throw AppError(QStringLiteral("Cette vente n'existe plus dans la base : rien n'a été dévalidé."));
+                throw AppError(Said::Kind::SaleGone);
             const QSqlRecord &old = sale.first();
-            if (const QString changes = changesSince(shown, old); !changes.isEmpty())
-                throw SaleChangedMeanwhile(
-                    QStringLiteral("La vente n° %1 a changé à un autre poste depuis l'affichage de la liste (%2) : "
-                                   "rien n'a été dévalidé. La liste est relue ; dévalidez de nouveau s'il le faut.")
-                        .arg(old.value(QStringLiteral("N_VENT")).toString(), changes));
+            if (const QList<Outcome> changes = changesSince(shown, old); !changes.isEmpty())
+                throw SaleChangedMeanwhile(Said::Kind::SaleChangedMeanwhile,
+                    { old.value(QStringLiteral("N_VENT")).toString(), saidList(changes) });
             db.execute(SalesListSql::DEVALIDE_VENT_COMTPO, { { "CLE_AUTO_VENT", saleKey } });
             db.execute(SalesListSql::traceUnvalidation,
                 { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },

@@ -117,33 +117,23 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
                   .first();
         number = outcome.value(QStringLiteral("NUM")).toInt();
         if (number == -2)
-            throw CashierNoLongerAllowed(QStringLiteral("Validation refusée : l'utilisateur connecté à ce poste a été "
-                                                        "supprimé ou bloqué depuis sa connexion ; rien n'a été "
-                                                        "enregistré, le panier est gardé. Connectez-vous de nouveau."));
+            throw CashierNoLongerAllowed(Said::Kind::ValidationCashierNoLongerAllowed);
         const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
         if (!closedText.isEmpty())
             throw SalesNoLongerOpen(saleNumbersOf(closedText, rows));
         if (number == -1)
-            throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
-                                          "la numérotation des tickets est impossible."));
+            throw AppError(Said::Kind::ValidationNumberingRowMissing);
         if (number == -3)
-            throw AppError(QStringLiteral("Validation refusée par la base : la remise (%1) doit être entre 0 et le "
-                                          "total du panier, et le net à payer (%2) le total moins la remise ; rien "
-                                          "n'a été enregistré, le panier est gardé.")
-                               .arg(discount.text(), paid.text()));
+            throw AppError(Said::Kind::ValidationRefusedByDatabase, { discount.text(), paid.text() });
         // Exactly the basket's sales change, or nothing does.
         const int open = outcome.value(QStringLiteral("OUVERTES")).toInt();
         const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
         if (number <= 0 || open != rows.size() || changed != rows.size())
-            throw AppError(QStringLiteral("Validation refusée : %1 vente(s) auraient reçu le ticket au lieu des %2 "
-                                          "du panier ; rien n'a été enregistré, le panier est gardé.")
-                               .arg(changed)
-                               .arg(rows.size()));
+            throw AppError(Said::Kind::ValidationWrongSales, { changed, rows.size() });
         // The validation's link, foreseen or made by the database: the next is
         // foreseen after it.
         if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
-            throw AppError(QStringLiteral("Validation refusée : la base n'a pas inscrit le ticket au registre des "
-                                          "opérations ; rien n'a été enregistré, le panier est gardé."));
+            throw AppError(Said::Kind::ValidationNotWritten);
         MoneyRecord::noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
             outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
         lastTicketDrawn() = number;
@@ -151,22 +141,19 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
     return number;
 }
 
-QString noLongerOpenMessage(const QList<int> &numbers)
+Outcome noLongerOpen(const QList<int> &numbers)
 {
     QStringList texts;
     for (int number : numbers)
         texts.append(QString::number(number));
-    const QString which = numbers.size() == 1
-        ? QStringLiteral("la vente n° %1 n'est plus en attente").arg(texts.first())
-        : QStringLiteral("les ventes n° %1 ne sont plus en attente").arg(texts.join(QStringLiteral(", ")));
-    return QStringLiteral("Validation refusée : %1 (validée entre-temps à un autre poste). Retirez-la du panier, "
-                          "puis validez de nouveau ; rien n'a été enregistré.")
-        .arg(which);
+    if (numbers.size() == 1)
+        return { Said::Kind::ValidationSaleNoLongerOpen, { texts.first() } };
+    return { Said::Kind::ValidationSalesNoLongerOpen, { texts.join(QStringLiteral(", ")) } };
 }
 } // namespace
 
 SalesNoLongerOpen::SalesNoLongerOpen(const QList<int> &numbers)
-    : AppError(noLongerOpenMessage(numbers))
+    : AppError(noLongerOpen(numbers))
     , saleNumbers(numbers)
 {
 }
@@ -194,12 +181,7 @@ int ticketFoundAfterLostCommit(const QList<BasketRow> &rows, int number)
         return number;
     if (carrying == 0)
         return 0;
-    throw AppError(QStringLiteral("La liaison avec la base a été coupée pendant l'enregistrement du ticket n° %1, "
-                                  "et seules %2 des %3 ventes du panier le portent : vérifiez ce ticket dans la "
-                                  "liste des ventes.")
-                       .arg(number)
-                       .arg(carrying)
-                       .arg(rows.size()));
+    throw AppError(Said::Kind::ValidationLostCommitPartly, { number, carrying, rows.size() });
 }
 
 } // namespace
@@ -211,24 +193,18 @@ int validateBasket(
         return 0;
     // Whole cents, or refused before anything is written; the discount lies
     // between nothing and the basket's total, and the net is what remains.
-    const Amount discount = Amount::fromDouble(discountTyped, QStringLiteral("La remise"));
-    const Amount paid = Amount::fromDouble(paidTyped, QStringLiteral("Le montant versé"));
+    const Amount discount = Amount::fromDouble(discountTyped, Said::Kind::TheDiscount);
+    const Amount paid = Amount::fromDouble(paidTyped, Said::Kind::ThePaidAmount);
     qint64 total = 0;
     for (const BasketRow &row : rows)
-        total += Amount::fromDouble(row.Montant, QStringLiteral("Le montant d'une vente")).cents();
+        total += Amount::fromDouble(row.Montant, Said::Kind::TheSaleAmount).cents();
     if (discount.cents() < 0 || discount.cents() > total)
-        throw AppError(QStringLiteral("Validation refusée : la remise (%1) doit être comprise entre 0 et le total du "
-                                      "panier (%2) ; rien n'a été enregistré.")
-                           .arg(discount.text(), Amount(total).text()));
+        throw AppError(Said::Kind::ValidationDiscountOutOfRange, { discount.text(), Amount(total).text() });
     if (paid.cents() != total - discount.cents())
-        throw AppError(QStringLiteral("Validation refusée : le net à payer (%1) n'est pas le total du panier (%2) "
-                                      "moins la remise (%3) ; rien n'a été enregistré.")
-                           .arg(paid.text(), Amount(total).text(), discount.text()));
+        throw AppError(Said::Kind::ValidationPaidNotNet, { paid.text(), Amount(total).text(), discount.text() });
     const QString sales = saleList(rows);
     if (sales.size() > 8000)
-        throw AppError(QStringLiteral("Validation refusée : le panier compte trop de ventes (%1) pour une seule "
-                                      "validation ; rien n'a été enregistré.")
-                           .arg(rows.size()));
+        throw AppError(Said::Kind::ValidationBasketTooLarge, { rows.size() });
     // A validation that finds the turn taken meanwhile by another station
     // gets an update conflict when that one commits, and starts again with
     // the new largest number. The basket's sales are taken before the turn
@@ -251,20 +227,11 @@ int validateBasket(
                 try {
                     found = ticketFoundAfterLostCommit(rows, number);
                 } catch (const DbError &lookup) {
-                    throw AppError(QStringLiteral("La liaison avec la base a été coupée pendant l'enregistrement du "
-                                                  "ticket n° %1 et la base reste injoignable : on ne peut pas savoir "
-                                                  "s'il a été enregistré. Gardez le panier et vérifiez ce ticket "
-                                                  "dans la liste des ventes dès que la base répond.\n%2")
-                                       .arg(number)
-                                       .arg(lookup.message()));
+                    throw AppError(Said::Kind::ValidationLostCommitUnknown, { number, said(lookup.outcome()) });
                 }
                 if (found > 0)
                     return found;
-                throw AppError(QStringLiteral("Validation impossible : la liaison avec la base a été coupée pendant "
-                                              "l'enregistrement ; vérification faite après reconnexion, rien n'a été "
-                                              "enregistré, le panier est gardé. Validez de nouveau.\nDétail du "
-                                              "serveur : %1")
-                                   .arg(error.serverText()));
+                throw AppError(Said::Kind::ValidationLostCommitNothing, {}, error.serverText());
             }
             // A link found dead before the procedure was called (the server
             // was restarted since the last validation): nothing ran; once
@@ -274,17 +241,9 @@ int validateBasket(
                 continue;
             }
             if (!error.isUpdateConflict())
-                throw AppError(QStringLiteral("Validation impossible : %1 Rien n'a été enregistré, le panier est "
-                                              "gardé.")
-                                   .arg(error.explanation())
-                    + (error.serverText().isEmpty() ? QString()
-                                                    : QStringLiteral("\nDétail du serveur : ") + error.serverText()));
+                throw AppError(Said::Kind::ValidationFailed, { said(error.explanation()) }, error.serverText());
             if (++attempt >= attempts)
-                throw AppError(QStringLiteral("Validation refusée : d'autres postes validaient en même temps et le "
-                                              "numéro de ticket n'a pas pu être pris après %1 essais ; rien n'a été "
-                                              "enregistré. Validez de nouveau.\n\nDétail : %2")
-                                   .arg(attempts)
-                                   .arg(error.message()));
+                throw AppError(Said::Kind::ValidationBusy, { attempts }, error.serverText());
         }
     }
 }

@@ -13,13 +13,9 @@
 namespace {
 const QString settingsFile = QStringLiteral("Ch.txt");
 
-AppError missingLine(int lineNumber, const QString &what, qsizetype lineCount)
+AppError missingLine(int lineNumber, Said::Kind what, qsizetype lineCount)
 {
-    return AppError(QStringLiteral("Le fichier de connexion \"%1\" n'a que %2 ligne(s) : la ligne %3 (%4) manque.")
-                        .arg(settingsFile)
-                        .arg(lineCount)
-                        .arg(lineNumber)
-                        .arg(what));
+    return AppError(Said::Kind::SettingsLineMissing, { settingsFile, qlonglong(lineCount), lineNumber, word(what) });
 }
 } // namespace
 
@@ -32,17 +28,14 @@ void TDataModule1::writeSettingsFile(const QString &workingFolderName, const QSt
 {
     for (const QString &line : { workingFolderName, database }) {
         if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
-            throw AppError(
-                QStringLiteral("Un texte de « %1 » tient sur une ligne : rien n'a été écrit.").arg(settingsFile));
+            throw AppError(Said::Kind::SettingsTextOnOneLine, { settingsFile });
     }
     QSaveFile file(settingsFile);
     if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("Impossible d'écrire « %1 » : %2")
-                           .arg(QDir::current().filePath(settingsFile), file.errorString()));
+        throw AppError(Said::Kind::FileUnwritable, { QDir::current().filePath(settingsFile) }, file.errorString());
     file.write(QStringLiteral("TALVO\r\n%1\r\n\r\n%2\r\n").arg(workingFolderName, database).toUtf8());
     if (!file.commit())
-        throw AppError(QStringLiteral("Impossible d'écrire « %1 » : %2")
-                           .arg(QDir::current().filePath(settingsFile), file.errorString()));
+        throw AppError(Said::Kind::FileUnwritable, { QDir::current().filePath(settingsFile) }, file.errorString());
 }
 
 TDataModule1::TDataModule1(std::function<void(const QString &)> showWorkingFolder)
@@ -58,33 +51,30 @@ void TDataModule1::DataModuleCreate()
 
     const QStringList lines = readTextLines(settingsFile);
     if (lines.size() < 2)
-        throw missingLine(2, QStringLiteral("dossier de travail"), lines.size());
+        throw missingLine(2, Said::Kind::SettingsLineWorkingFolder, lines.size());
     // Shown in the status bar and the login: a line of a file gone wrong would
     // take the window minutes to lay out.
     const qsizetype longest = 100;
-    m_notice.clear();
+    m_notices.clear();
     if (lines[1].size() > longest) {
-        m_notice = QStringLiteral("La ligne 2 de « Ch.txt » (le dossier de travail) fait %1 caractères : seuls les "
-                                  "%2 premiers sont montrés.")
-                       .arg(lines[1].size())
-                       .arg(longest);
+        m_notices.append({ Said::Kind::WorkingFolderTooLong, { qlonglong(lines[1].size()), qlonglong(longest) } });
         m_showWorkingFolder(lines[1].left(longest) + QChar(0x2026));
     } else {
         m_showWorkingFolder(lines[1]);
     }
     if (lines.size() < 4)
-        throw missingLine(4, QStringLiteral("base de données"), lines.size());
+        throw missingLine(4, Said::Kind::SettingsLineDatabase, lines.size());
     // Given as it stands: a local path for the embedded engine, or host:path.
     db.setDatabaseName(lines[3]);
     try {
         db.setCredentials(databaseCredentialsFor(lines[3]));
     } catch (const AppError &error) {
-        db.refuseOpening(error.message()); // said again by whatever tries, not the server's refusal
+        db.refuseOpening(error.outcome()); // said again by whatever tries, not the server's refusal
         throw;
     }
     if (isServerDatabase(lines[3])) {
-        if (const QString warning = databasePasswordFileWarning(); !warning.isEmpty())
-            m_notice = m_notice.isEmpty() ? warning : m_notice + QLatin1Char(' ') + warning;
+        if (const std::optional<Outcome> warning = databasePasswordFileWarning())
+            m_notices.append(*warning);
     }
     db.open();
     qCInfo(talvoEvents).noquote() << "database" << lines[3] << "opened";

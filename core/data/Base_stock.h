@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -15,7 +18,7 @@ public:
     // DbError); the settings applied before the failure stay applied.
     void DataModuleCreate();
     // What the window should say about the settings read (empty: nothing).
-    const QString &notice() const { return m_notice; }
+    const QList<Outcome> &notices() const { return m_notices; }
 
     // Whether the current folder has its "Ch.txt" (a station's first start
     // has none).
@@ -27,5 +30,5 @@ public:
 
 private:
     std::function<void(const QString &)> m_showWorkingFolder;
-    QString m_notice;
+    QList<Outcome> m_notices;
 };

@@ -21,51 +21,44 @@ bool DbError::isConnectionLost() const
     return m_sqlCode == networkErrorCode;
 }
 
-QString explainServerText(const QString &serverText)
+Outcome explainServerText(const QString &serverText)
 {
     const auto says = [&](const char *words) { return serverText.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    using K = Said::Kind;
     if (serverText.trimmed().isEmpty())
-        return QStringLiteral("La base de données a signalé une erreur sans message.");
+        return { K::DbNoMessage };
     if (says("operating system directive access failed") && says("Permission denied"))
-        return QStringLiteral("Le compte « %1 » ne peut pas utiliser le moteur Firebird de ce poste (son dossier "
-                              "des verrous lui est fermé) : une base locale lui est inaccessible. En root : "
-                              "« adduser %1 talvo », puis ouvrez une nouvelle session.")
-            .arg(accountName());
+        return { K::DbLockFolderClosed, { accountName() } };
     if (says("Unable to complete network request"))
-        return QStringLiteral("Le serveur de la base de données est injoignable (arrêté, ou le réseau est coupé).");
+        return { K::DbUnreachable };
     if (says("connection shutdown"))
-        return QStringLiteral("La liaison avec la base de données a été coupée par le serveur : un autre poste l'a "
-                              "terminée parce que ce poste gardait la numérotation des tickets trop longtemps "
-                              "(poste figé), ou la base est en cours d'arrêt.");
+        return { K::DbShutdownByServer };
     if (says("Error reading data from the connection") || says("Error writing data to the connection")
         || says("connection lost") || says("connection rejected"))
-        return QStringLiteral("La liaison avec la base de données a été coupée (serveur arrêté ou réseau "
-                              "interrompu).");
+        return { K::DbLinkLost };
     if (says("Database already opened with engine instance") || says("\"lock\" operation"))
-        return QStringLiteral("La base de données est ouverte par un autre programme sur ce poste : une base "
-                              "locale ne sert qu'un programme à la fois.");
+        return { K::DbOpenedByAnotherProgram };
     if (says("No space left on device"))
-        return QStringLiteral("Le disque de la base de données est plein.");
+        return { K::DbDiskFull };
     if (says("read-only database") || says("read only database"))
-        return QStringLiteral("La base de données est en lecture seule : rien ne peut y être écrit.");
+        return { K::DbReadOnly };
     if (says("No such file or directory") || says("\"open\" operation"))
-        return QStringLiteral("Le fichier de la base de données est introuvable ou illisible.");
+        return { K::DbFileMissing };
     if (says("user name and password are not defined"))
-        return QStringLiteral("Le mot de passe de la base de données est refusé : écrivez-le de nouveau avec "
-                              "« talvo-db set-password ».");
+        return { K::DbPasswordRefused };
     if (says("deadlock") || says("update conflicts") || says("lock conflict"))
-        return QStringLiteral("Un autre poste modifiait les mêmes données au même moment.");
+        return { K::DbConflict };
     if (says("string right truncation") || says("numeric overflow") || says("string truncation"))
-        return QStringLiteral("Une valeur est trop longue ou trop grande pour sa colonne.");
-    return QStringLiteral("La base de données a refusé l'opération.");
+        return { K::DbValueTooLong };
+    return { K::DbRefused };
 }
 
 namespace {
 
-QString withDetail(const QString &explanation, const QString &serverText)
+Outcome withDetail(Outcome explanation, const QString &serverText)
 {
-    return serverText.trimmed().isEmpty() ? explanation
-                                          : explanation + QStringLiteral("\nDétail du serveur : ") + serverText;
+    explanation.detail = serverText.trimmed().isEmpty() ? QString() : serverText;
+    return explanation;
 }
 
 QString serverTextOf(const QSqlError &error)
@@ -75,7 +68,7 @@ QString serverTextOf(const QSqlError &error)
 
 } // namespace
 
-DbError::DbError(const QString &explanation, const QString &serverText, const QString &sqlCode)
+DbError::DbError(const Outcome &explanation, const QString &serverText, const QString &sqlCode)
     : AppError(withDetail(explanation, serverText))
     , m_explanation(explanation)
     , m_serverText(serverText)
@@ -88,8 +81,8 @@ DbError::DbError(const QSqlError &error)
 {
 }
 
-DbError::DbError(const QString &message)
-    : DbError(message, QString(), QString())
+DbError::DbError(const Outcome &outcome)
+    : DbError(outcome, QString(), QString())
 {
 }
 
@@ -173,7 +166,7 @@ void Database::discardConnection()
 void Database::setDatabaseName(const QString &name)
 {
     m_name = name;
-    m_refusal.clear();
+    m_refusal.reset();
     QSqlDatabase::database(m_connectionName, false).setDatabaseName(name);
 }
 
@@ -200,7 +193,7 @@ void Database::setPassword(const QString &password)
     QSqlDatabase::database(m_connectionName, false).setPassword(password);
 }
 
-void Database::refuseOpening(const QString &why)
+void Database::refuseOpening(const Outcome &why)
 {
     close();
     m_refusal = why;
@@ -208,14 +201,13 @@ void Database::refuseOpening(const QString &why)
 
 void Database::open()
 {
-    if (!m_refusal.isEmpty())
-        throw DbError(m_refusal);
+    if (m_refusal)
+        throw DbError(*m_refusal);
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
-        throw DbError(
-            QStringLiteral("Le pilote Firebird de Qt (QIBASE) est introuvable : installez libqt6sql6-ibase."));
+        throw DbError(Outcome { Said::Kind::DbDriverMissing });
     if (m_name.isEmpty())
-        throw DbError(QStringLiteral("Aucune base de données n'est indiquée (ligne 4 du fichier \"Ch.txt\")."));
+        throw DbError(Outcome { Said::Kind::DbNotNamed });
     if (!db.open())
         throw DbError(db.lastError());
     const QVariant handle = db.driver()->handle();
@@ -340,10 +332,8 @@ void Database::requireParams(const QString &sql, const Params &params)
                                                                  : given.size() == expected->size()
             && QSet<QString>(given.cbegin(), given.cend()) == QSet<QString>(expected->cbegin(), expected->cend());
     if (!matches)
-        throw DbError(
-            QStringLiteral("Erreur du programme : l'instruction attend les paramètres (%1), elle a reçu (%2) ; "
-                           "rien n'a été exécuté.\n%3")
-                .arg(expected->join(QStringLiteral(", ")), given.join(QStringLiteral(", ")), sql));
+        throw DbError(Outcome { Said::Kind::DbParametersMismatch,
+            { expected->join(QStringLiteral(", ")), given.join(QStringLiteral(", ")), sql } });
 }
 
 void Database::run(QSqlQuery &query, const QString &sql, const Params &params)

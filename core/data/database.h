@@ -12,16 +12,17 @@
 #include <QVariant>
 #include <atomic>
 #include <functional>
+#include <optional>
 
-// A database failure: a French sentence saying what happened, then the
-// server's or the driver's own text as the detail.
+// A database failure: what happened, with the server's or the driver's own
+// text as the detail.
 class DbError : public AppError
 {
 public:
     explicit DbError(const QSqlError &error);
-    explicit DbError(const QString &message);
-    // What happened, in French, without the detail.
-    const QString &explanation() const { return m_explanation; }
+    explicit DbError(const Outcome &outcome);
+    // What happened, without the detail.
+    const Outcome &explanation() const { return m_explanation; }
     // The server's own text.
     const QString &serverText() const { return m_serverText; }
     const QString &sqlCode() const { return m_sqlCode; }
@@ -35,16 +36,16 @@ public:
     void setAtCommit() { m_atCommit = true; }
 
 private:
-    DbError(const QString &explanation, const QString &serverText, const QString &sqlCode);
+    DbError(const Outcome &explanation, const QString &serverText, const QString &sqlCode);
 
-    QString m_explanation;
+    Outcome m_explanation;
     QString m_serverText;
     QString m_sqlCode;
     bool m_atCommit = false;
 };
 
-// What a server's (or the engine's) text means, for the cashier, in French.
-QString explainServerText(const QString &serverText);
+// What a server's (or the engine's) text means for the cashier.
+Outcome explainServerText(const QString &serverText);
 
 // Rows copied out of a query: no query, and so no transaction, stays open.
 using Rows = QList<QSqlRecord>;
@@ -89,7 +90,7 @@ public:
     // Until the next setDatabaseName, opening says this instead of trying (a
     // connection that cannot have its password would be refused by the server
     // with another, misleading, reason).
-    void refuseOpening(const QString &why);
+    void refuseOpening(const Outcome &why);
     bool isOpen() const;
 
     // Runs the work in one transaction: every statement it runs commits together
@@ -133,7 +134,7 @@ private:
     QString m_name;
     QString m_user = QStringLiteral("SYSDBA");
     QString m_password;
-    QString m_refusal; // see refuseOpening
+    std::optional<Outcome> m_refusal; // see refuseOpening
     std::atomic<unsigned int> m_attachment = 0; // the client library's handle, for a cancel
     std::atomic<bool> m_running = false; // a statement is under way (for a cancel)
     bool m_inTransaction = false;

@@ -17,7 +17,7 @@ QString carriedScript(const QString &name)
 {
     QFile file(QStringLiteral(":/talvo/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Le script « %1 » manque au programme.").arg(name));
+        throw AppError(Said::Kind::ScriptMissing, { name });
     return QString::fromUtf8(file.readAll());
 }
 // This station's server writes the file as its own account: root makes its
@@ -33,8 +33,7 @@ void prepareServedFolder(const QString &databaseName)
     const passwd *server = getpwnam("firebird");
     if (!server || !QDir().mkpath(folder)
         || chown(folder.toLocal8Bit().constData(), server->pw_uid, server->pw_gid) != 0)
-        throw AppError(
-            QStringLiteral("Impossible de préparer le dossier \"%1\" pour le serveur Firebird.").arg(folder));
+        throw AppError(Said::Kind::ServerFolderNotPrepared, { folder });
     QFile::setPermissions(folder,
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
             | QFile::ExeGroup);
@@ -60,12 +59,12 @@ void createDatabaseFromSchema(const QString &databaseName, const QString &passwo
 void createDatabaseWithScript(const QString &databaseName, const QString &password, const QString &definitions)
 {
     if (databaseName.contains(QLatin1Char('\'')))
-        throw AppError(QStringLiteral("Nom de base refusé (apostrophe) : %1").arg(databaseName));
+        throw AppError(Said::Kind::DbNameWithApostrophe, { databaseName });
 
     prepareServedFolder(databaseName);
     QTemporaryFile script;
     if (!script.open())
-        throw AppError(QStringLiteral("Impossible d'écrire un fichier temporaire : %1").arg(script.errorString()));
+        throw AppError(Said::Kind::TemporaryFileUnwritable, {}, script.errorString());
     // The credentials come from the environment, so they are written nowhere.
     script.write(
         QStringLiteral("CREATE DATABASE '%1' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;\n").arg(databaseName).toUtf8());
@@ -82,10 +81,9 @@ void createDatabaseWithScript(const QString &databaseName, const QString &passwo
         { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
             QStringLiteral("-i"), script.fileName() });
     if (!isql.waitForStarted())
-        throw AppError(QStringLiteral("isql-fb est introuvable : installez firebird3.0-utils."));
+        throw AppError(Said::Kind::DbIsqlMissing);
     isql.waitForFinished(-1);
     const QString output = QString::fromLocal8Bit(isql.readAll()).trimmed();
     if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 || !output.isEmpty())
-        throw AppError(QStringLiteral("Création de la base \"%1\" impossible : %2\nDétail : %3")
-                           .arg(databaseName, explainServerText(output), output));
+        throw AppError(Said::Kind::DbCreationFailed, { databaseName, said(explainServerText(output)) }, output);
 }

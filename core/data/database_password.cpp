@@ -52,22 +52,17 @@ QString decodeDatabasePassword(const QString &encoded)
 {
     const QByteArray text = encoded.trimmed().toLatin1();
     if (!text.startsWith(prefix))
-        throw AppError(QStringLiteral("Le mot de passe de la base dans \"%1\" est illisible : écrivez-le de nouveau "
-                                      "avec « talvo-db set-password ».")
-                           .arg(databasePasswordFile()));
+        throw AppError(Said::Kind::KeyFileDamaged, { databasePasswordFile() });
     return QString::fromUtf8(masked(QByteArray::fromBase64(text.mid(prefix.size()))));
 }
 
-QString databasePasswordFileWarning()
+std::optional<Outcome> databasePasswordFileWarning()
 {
     const QFileInfo file(databasePasswordFile());
     if (!file.isFile() || !file.permission(QFileDevice::ReadOther))
-        return QString();
-    const QString warning
-        = QStringLiteral("Le mot de passe de la base (\"%1\") est lisible par tous les comptes de ce poste : "
-                         "réservez-le au groupe « talvo » (chmod 640, chgrp talvo).")
-              .arg(file.filePath());
-    qCWarning(talvoEvents).noquote() << warning;
+        return std::nullopt;
+    const Outcome warning { Said::Kind::KeyFileReadableByAll, { file.filePath() } };
+    qCWarning(talvoEvents).noquote() << warning.technical();
     return warning;
 }
 
@@ -89,7 +84,7 @@ void useTalvoLockFolder()
                     folder = line.trimmed().mid(int(qstrlen("FIREBIRD_LOCK="))).trimmed();
             }
         } catch (const AppError &error) {
-            qCWarning(talvoEvents).noquote() << error.message();
+            qCWarning(talvoEvents).noquote() << error.outcome().technical();
         }
     }
     if (QFileInfo(folder).isDir())
@@ -134,21 +129,11 @@ AppError unreadable(const QString &path)
 {
     const QString account = accountName();
     const Membership talvo = membershipOf("talvo");
-    QString what;
     if (!talvo.listed)
-        what = QStringLiteral("ajoutez-le au groupe « talvo » (en root : « adduser %1 talvo »), puis fermez la "
-                              "session et rouvrez-la.")
-                   .arg(account);
-    else if (!talvo.inSession)
-        what = QStringLiteral("il fait partie du groupe « talvo » depuis l'ouverture de cette session : fermez la "
-                              "session et rouvrez-la.");
-    else
-        what = QStringLiteral("le fichier n'est pas au groupe « talvo » : en root, « chgrp talvo %1 » et "
-                              "« chmod 640 %1 » (ou réinstallez le paquet talvo).")
-                   .arg(databasePasswordFile());
-    return AppError(
-        QStringLiteral("Impossible de lire le mot de passe de la base \"%1\" : le compte « %2 » n'y a pas accès ; %3")
-            .arg(path, account, what));
+        return AppError(Said::Kind::KeyFileNeedsGroup, { path, account });
+    if (!talvo.inSession)
+        return AppError(Said::Kind::KeyFileNeedsNewSession, { path, account });
+    return AppError(Said::Kind::KeyFileWrongGroup, { path, account, databasePasswordFile() });
 }
 
 } // namespace
@@ -188,14 +173,14 @@ void saveDatabaseCredentials(const DatabaseCredentials &credentials)
 {
     const QFileInfo where(databasePasswordFile());
     if (!QDir().mkpath(where.path()))
-        throw AppError(QStringLiteral("Impossible de créer le dossier \"%1\".").arg(where.path()));
+        throw AppError(Said::Kind::FolderNotCreated, { where.path() });
     QSaveFile file(where.filePath());
     if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(file.fileName(), file.errorString()));
+        throw AppError(Said::Kind::FileUnwritable, { file.fileName() }, file.errorString());
     file.write(encodeDatabasePassword(credentials.password).toLatin1() + '\n');
     file.write((userLine + credentials.user).toUtf8() + '\n');
     if (!file.commit())
-        throw AppError(QStringLiteral("Impossible d'écrire \"%1\" : %2").arg(file.fileName(), file.errorString()));
+        throw AppError(Said::Kind::FileUnwritable, { file.fileName() }, file.errorString());
     // Root and the cashiers' group read it; nobody else.
     QFile::setPermissions(where.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     if (const group *talvo = getgrnam("talvo"))

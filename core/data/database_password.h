@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
 #include <QString>
+#include <optional>
 
 // The stations' database user and its password are kept, the password encoded,
 // in the file /etc/talvo/TALVO.key (or the file $TALVO_KEY_FILE names), written
@@ -28,9 +31,9 @@ struct DatabaseCredentials
 // Throws AppError when the file cannot be read.
 DatabaseCredentials loadDatabaseCredentials();
 QString loadDatabasePassword();
-// What to tell about the stored password's file, empty when nothing: a file
-// that every account of the machine can read (logged as a warning too).
-QString databasePasswordFileWarning();
+// What to tell about the stored password's file, nothing when all is well: a
+// file that every account of the machine can read (logged as a warning too).
+std::optional<Outcome> databasePasswordFileWarning();
 // What a connection to this database needs: the stored user and password for
 // a server database, nothing (and no file read) for a local one.
 DatabaseCredentials databaseCredentialsFor(const QString &databaseName);

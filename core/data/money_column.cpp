@@ -3,13 +3,13 @@
 #include <cmath>
 
 namespace {
-AppError refused(const QString &what, const QString &text, const QString &why)
+AppError refused(Said::Kind why, Said::Kind what, const QString &text)
 {
-    return AppError(QStringLiteral("%1 « %2 » %3 : rien n'a été enregistré.").arg(what, text.trimmed(), why));
+    return AppError(why, { word(what), text.trimmed() });
 }
 } // namespace
 
-Amount Amount::fromText(const QString &text, const QString &what)
+Amount Amount::fromText(const QString &text, Said::Kind what)
 {
     QString plain;
     for (const QChar c : text) {
@@ -32,9 +32,9 @@ Amount Amount::fromText(const QString &text, const QString &what)
         return true;
     };
     if ((whole.isEmpty() && decimals.isEmpty()) || !digitsOnly(whole) || !digitsOnly(decimals))
-        throw refused(what, text, QStringLiteral("n'est pas un nombre"));
+        throw refused(Said::Kind::AmountNotANumber, what, text);
     if (decimals.size() > 2)
-        throw refused(what, text, QStringLiteral("a plus de deux décimales"));
+        throw refused(Said::Kind::AmountTooPrecise, what, text);
     // Leading zeros off, without a regular expression: the check of the record
     // reads a million amounts, and compiling one each took most of its time.
     qsizetype zeros = 0;
@@ -46,26 +46,25 @@ Amount Amount::fromText(const QString &text, const QString &what)
     bool ok = false;
     const qint64 cents = centsText.size() <= 19 ? centsText.toLongLong(&ok) : 0;
     if (!ok)
-        throw refused(what, text, QStringLiteral("dépasse ce que la colonne peut garder"));
+        throw refused(Said::Kind::AmountTooLargeForColumn, what, text);
     return Amount(negative ? -cents : cents);
 }
 
-Amount Amount::fromDouble(double value, const QString &what)
+Amount Amount::fromDouble(double value, Said::Kind what)
 {
     const double exactCents = 9007199254740992.0; // 2^53
     const double cents = std::round(value * 100);
     if (!std::isfinite(value) || std::fabs(cents) > exactCents)
-        throw AppError(
-            QStringLiteral("%1 dépasse ce qui peut être gardé au centime près : rien n'a été enregistré.").arg(what));
+        throw AppError(Said::Kind::ValueTooLargeForCents, { word(what) });
     if (cents / 100 != value)
-        throw AppError(QStringLiteral("%1 a plus de deux décimales : rien n'a été enregistré.").arg(what));
+        throw AppError(Said::Kind::ValueTooPrecise, { word(what) });
     return Amount(qint64(cents));
 }
 
 Amount Amount::fromColumn(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
-        return fromText(value.toString(), QStringLiteral("Le montant lu"));
+        return fromText(value.toString(), Said::Kind::TheAmountRead);
     return Amount(qint64(std::llround(value.toDouble() * 100)));
 }
 

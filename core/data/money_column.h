@@ -21,13 +21,13 @@ public:
 
     // Reads a typed amount: blanks and group separators skipped, the last
     // comma or point before the decimals. Refuses (AppError naming `what`, e.g.
-    // "Le montant", and the text) what is not a number, more than two decimals,
+    // Said::Kind::TheAmount, and the text) what is not a number, more than two decimals,
     // and more than the column holds.
-    static Amount fromText(const QString &text, const QString &what);
+    static Amount fromText(const QString &text, Said::Kind what);
     // An amount carried as a double (a basket's total, a discount read from
     // its box): refused (AppError naming `what`) unless it is a whole number
     // of cents that a double keeps exactly (up to 2^53 cents).
-    static Amount fromDouble(double value, const QString &what);
+    static Amount fromDouble(double value, Said::Kind what);
 
     // An amount read from a NUMERIC(18, 2) column: exactly when the statement
     // reads it as text ("CAST(... AS VARCHAR(24))"), which the record does;

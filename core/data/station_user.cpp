@@ -18,7 +18,7 @@ namespace {
 void requireStationUserName(const QString &name)
 {
     if (!isStationUserName(name))
-        throw AppError(QStringLiteral("Nom d'utilisateur de la base refusé : %1").arg(name));
+        throw AppError(Said::Kind::StationUserNameRefused, { name });
 }
 } // namespace
 
@@ -36,8 +36,7 @@ void makeStationUser(const DatabaseCredentials &station)
     requireStationUserName(station.user);
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{8,64}$"));
     if (!plain.match(station.password).hasMatch())
-        throw AppError(QStringLiteral("Mot de passe de l'utilisateur de la base refusé : lettres et chiffres "
-                                      "seulement, de 8 à 64."));
+        throw AppError(Said::Kind::StationUserPasswordRefused);
     Database::instance().define(StationUserSql::createOrAlterUser.arg(station.user, station.password));
     grantStationUser(station.user);
 }

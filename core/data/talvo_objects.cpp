@@ -103,21 +103,21 @@ bool exists(const TalvoObject &object)
 
 } // namespace
 
-QStringList missingTalvoObjects()
+QList<Outcome> missingTalvoObjects()
 {
-    QStringList missing;
+    QList<Outcome> missing;
     for (const TalvoObject &object : talvoObjects()) {
         if (!exists(object))
-            missing.append(object.label());
+            missing.append({ Said::Kind::TalvoObjectMissing, { object.label() } });
         else if (outdated(object))
-            missing.append(object.label() + QStringLiteral(" (à mettre à jour)"));
+            missing.append({ Said::Kind::TalvoObjectOutdated, { object.label() } });
     }
     return missing;
 }
 
-QStringList upgradeDatabase()
+QList<Outcome> upgradeDatabase()
 {
-    QStringList added;
+    QList<Outcome> added;
     for (const TalvoObject &object : talvoObjects()) {
         if (exists(object)) {
             // An earlier version of a procedure takes this one's body, under
@@ -127,7 +127,7 @@ QStringList upgradeDatabase()
                 QString statement = object.statements.first();
                 statement.replace(0, int(qstrlen("CREATE")), QStringLiteral("ALTER"));
                 Database::instance().define(statement);
-                added.append(object.label() + QStringLiteral(" (mise à jour)"));
+                added.append({ Said::Kind::TalvoObjectUpgraded, { object.label() } });
             }
             continue;
         }
@@ -141,19 +141,15 @@ QStringList upgradeDatabase()
             else
                 Database::instance().execute(statement);
         }
-        added.append(object.label());
+        added.append({ Said::Kind::TalvoObjectAdded, { object.label() } });
     }
     return added;
 }
 
 void requireTalvoObjects()
 {
-    const QStringList missing = missingTalvoObjects();
+    const QList<Outcome> missing = missingTalvoObjects();
     if (missing.isEmpty())
         return;
-    const QString database = Database::instance().databaseName();
-    throw AppError(QStringLiteral("La base « %1 » n'a pas encore ce que TALVO y ajoute (%2) : les validations y "
-                                  "échoueraient. Sur le poste du serveur, lancez « talvo-db upgrade %1 », puis "
-                                  "redémarrez TALVO. Rien n'a été modifié dans la base.")
-                       .arg(database, missing.join(QStringLiteral(", "))));
+    throw AppError(Said::Kind::TalvoObjectsMissing, { Database::instance().databaseName(), saidList(missing) });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,16 +18,16 @@ struct TalvoObject
 };
 QList<TalvoObject> talvoObjects();
 
-// Those the open database lacks, as "KIND NAME", and the procedures an earlier
-// TALVO made, as "PROCEDURE NAME (à mettre à jour)". Throws DbError.
-QStringList missingTalvoObjects();
+// Those the open database lacks (TalvoObjectMissing, "KIND NAME"), and the
+// procedures an earlier TALVO made (TalvoObjectOutdated). Throws DbError.
+QList<Outcome> missingTalvoObjects();
 
 // Adds the missing ones, each in its order, brings the earlier procedures to
-// this version, and touches nothing else; returns what was done, as "KIND
-// NAME" or "PROCEDURE NAME (mise à jour)" (nothing the second time). Throws
+// this version, and touches nothing else; returns what was done
+// (TalvoObjectAdded, TalvoObjectUpgraded; nothing the second time). Throws
 // DbError.
-QStringList upgradeDatabase();
+QList<Outcome> upgradeDatabase();
 
-// At start-up: a database without them is said in French, with what to run.
-// Throws AppError.
+// At start-up: a database without them is refused (TalvoObjectsMissing), with
+// what to run. Throws AppError.
 void requireTalvoObjects();

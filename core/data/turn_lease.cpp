@@ -133,7 +133,7 @@ private:
             TurnLease::endFrozenHolders();
         } catch (const AppError &error) {
             qCWarning(talvoEvents).noquote()
-                << QStringLiteral("lease: frozen holders could not be looked for: %1").arg(error.message());
+                << QStringLiteral("lease: frozen holders could not be looked for: %1").arg(error.outcome().technical());
         }
         db.close();
     }

@@ -25,7 +25,7 @@ void savePrinterAssignment(const Rows &shown, const QString &report, const QStri
     const QString &stationIdentifier, const QString &userKey)
 {
     if (report.isEmpty() || printer.isEmpty())
-        throw AppError(QStringLiteral("Choisissez un état de sortie et une imprimante avant de valider."));
+        throw AppError(Said::Kind::PrinterAssignmentIncomplete);
     const Params values { { "ETAT", report }, { "IMPRITION", printer }, { "ID_POSTE", stationIdentifier },
         { "CLS_UTILSATEUR", userKey.toInt() } };
     for (const QSqlRecord &row : shown) {

@@ -141,10 +141,10 @@ ReceiptLayout loadReceiptLayout()
         return { builtInReceiptLayout(), QString() };
     const QByteArray xml = readSmallFile(path, documentFileBound);
     try {
-        return { ReportLayout::fromXml(xml), path, QString(), QString() };
+        return { ReportLayout::fromXml(xml), path, std::nullopt, QString() };
     } catch (const AppError &error) {
         // A damaged file must not lock the shop out of its receipts.
-        return { builtInReceiptLayout(), path, error.message(), QString::fromUtf8(xml) };
+        return { builtInReceiptLayout(), path, error.outcome(), QString::fromUtf8(xml) };
     }
 }
 

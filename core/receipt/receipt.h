@@ -26,7 +26,7 @@ struct ReceiptLayout
     QString file;
     // The shop's file does not read: `layout` is then the built-in one, `text`
     // the file's own text (to mend it in the designer) and `damage` what is wrong.
-    QString damage;
+    std::optional<Outcome> damage;
     QString text;
 };
 ReceiptLayout loadReceiptLayout();

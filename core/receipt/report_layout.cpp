@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <optional>
 
 namespace {
 
@@ -65,6 +66,13 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
 {
     ReportLayout layout;
     QXmlStreamReader reader(xml);
+    // The reader keeps a text; the first refusal of ours is kept as it is.
+    std::optional<Outcome> refusal;
+    const auto refuse = [&](const Outcome &why) {
+        if (!refusal)
+            refusal = why;
+        reader.raiseError(why.technical());
+    };
     const auto number = [&](const char *name, double fallback) {
         const QStringView value = reader.attributes().value(QLatin1String(name));
         return value.isEmpty() ? fallback : value.toDouble();
@@ -74,9 +82,9 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
     const auto size = [&](const char *name, double fallback, double least, double most) {
         const double value = number(name, fallback);
         if (!(value >= least && value <= most))
-            reader.raiseError(QStringLiteral("« %1 » vaut %2 mm dans « %3 » : il doit être entre %4 et %5 mm")
-                                  .arg(QLatin1String(name), QString::number(value), reader.name().toString(),
-                                      QString::number(least), QString::number(most)));
+            refuse({ Said::Kind::LayoutSizeOutOfRange,
+                { QLatin1String(name), QString::number(value), reader.name().toString(), QString::number(least),
+                    QString::number(most) } });
         return value;
     };
     const auto flag
@@ -110,13 +118,13 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
                 }
             }
             if (!known)
-                reader.raiseError(QStringLiteral("bande de type inconnu « %1 »").arg(type));
+                refuse({ Said::Kind::LayoutUnknownBand, { type } });
             band.name = text("name");
             band.height = size("height", 0, 0, 500);
             band.condition = text("condition");
             layout.bands.append(band);
         } else if (layout.bands.isEmpty()) {
-            reader.raiseError(QStringLiteral("« %1 » hors d'une bande").arg(element.toString()));
+            refuse({ Said::Kind::LayoutOutsideBand, { element.toString() } });
         } else {
             ReportObject object;
             bool known = false;
@@ -127,7 +135,7 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
                 }
             }
             if (!known) {
-                reader.raiseError(QStringLiteral("objet inconnu « %1 »").arg(element.toString()));
+                refuse({ Said::Kind::LayoutUnknownObject, { element.toString() } });
                 break;
             }
             object.left = size("left", 0, -300, 300);
@@ -137,8 +145,7 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
             object.fontFamily = text("font");
             object.fontSize = number("size", 8);
             if (!(object.fontSize >= 1 && object.fontSize <= 200))
-                reader.raiseError(
-                    QStringLiteral("taille de police %1 : elle doit être entre 1 et 200").arg(object.fontSize));
+                refuse({ Said::Kind::LayoutFontSize, { QString::number(object.fontSize) } });
             object.bold = flag("bold");
             object.underline = flag("underline");
             object.align = alignFrom(reader.attributes().value(QLatin1String("align")));
@@ -157,18 +164,14 @@ ReportLayout ReportLayout::fromXml(const QByteArray &xml)
         }
     }
     if (reader.hasError()) {
-        // Our own errors are French; the XML reader's are not: said in French.
-        const QString why = reader.error() == QXmlStreamReader::CustomError ? reader.errorString()
-            : reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
-            ? QStringLiteral("le texte s'arrête avant sa fin (un élément n'est pas fermé)")
-            : QStringLiteral("le texte XML est mal écrit (balise, guillemet ou caractère « & » ou « < »)");
-        throw AppError(QStringLiteral("Modèle d'état illisible (ligne %1, colonne %2) : %3")
-                           .arg(reader.lineNumber())
-                           .arg(reader.columnNumber())
-                           .arg(why));
+        // The XML reader's own texts are English: said by kind instead.
+        const Outcome why = refusal                                           ? *refusal
+            : reader.error() == QXmlStreamReader::PrematureEndOfDocumentError ? Outcome { Said::Kind::LayoutEndsEarly }
+                                                                              : Outcome { Said::Kind::LayoutMalformed };
+        throw AppError(Said::Kind::LayoutUnreadableAt, { reader.lineNumber(), reader.columnNumber(), said(why) });
     }
     if (!sawReport)
-        throw AppError(QStringLiteral("Modèle d'état illisible : l'élément <report> manque."));
+        throw AppError(Said::Kind::LayoutNoReport);
     return layout;
 }
 

@@ -131,12 +131,11 @@ void takeTurnAndAppend(Database &db, const std::optional<MoneyEvent> &event)
                     { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
               .first();
     if (outcome.value(QStringLiteral("TAKEN")).toInt() != 1)
-        throw AppError(QStringLiteral("La table TALVO_NUMEROTATION de la base n'a pas sa ligne 1 : "
-                                      "rien n'a été enregistré."));
+        throw AppError(Said::Kind::NumberingRowMissing);
     if (!event)
         return;
     if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
-        throw AppError(QStringLiteral("La base n'a pas inscrit l'opération au registre : rien n'a été enregistré."));
+        throw AppError(Said::Kind::RecordEventNotWritten);
     noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
         outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
 }
@@ -162,9 +161,7 @@ void record(const std::function<std::optional<MoneyEvent>()> &work)
             if (!error.isUpdateConflict())
                 throw;
             if (attempt >= attempts)
-                throw AppError(QStringLiteral("D'autres postes enregistraient en même temps : rien n'a été "
-                                              "enregistré. Recommencez.\n\nDétail : %1")
-                                   .arg(error.message()));
+                throw AppError(Said::Kind::RecordBusy, {}, error.serverText());
         }
     }
 }

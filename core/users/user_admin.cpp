@@ -51,15 +51,11 @@ UserWrite save(const UserEntry &user, const std::function<UserWrite(const QVaria
     MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
         if (db.select(UsersSql::othersNamed, { { "NAME", user.name }, { "CLE_USER", key } }).first().value(0).toInt()
             > 0)
-            throw AppError(QStringLiteral("Un autre utilisateur porte déjà le nom « %1 » : rien n'a été "
-                                          "enregistré. Choisissez un autre nom.")
-                               .arg(user.name));
+            throw AppError(Said::Kind::UserNameTaken, { user.name });
         if (user.key) {
             if (const std::optional<QString> stored = nameOf(db, key);
                 stored && isProtectedUser(*stored) && user.name != *stored)
-                throw AppError(QStringLiteral("L'utilisateur « %1 » ne peut pas être renommé : rien n'a été "
-                                              "enregistré.")
-                                   .arg(*stored));
+                throw AppError(Said::Kind::UserCannotBeRenamed, { *stored });
         }
         outcome = write(key);
         if (outcome == UserWrite::Done)
@@ -108,7 +104,7 @@ UserWrite saveUser(const UserEntry &user, const QString &adminPassword)
 void saveUserAsOwner(const UserEntry &user)
 {
     if (!user.password)
-        throw AppError(QStringLiteral("Le mot de passe de l'utilisateur manque : rien n'a été enregistré."));
+        throw AppError(Said::Kind::UserPasswordMissing);
     save(user, [&](const QVariant &key) {
         Database &db = Database::instance();
         db.execute(UsersSql::UTILISA_IU,
@@ -121,10 +117,9 @@ void saveUserAsOwner(const UserEntry &user)
 void createDatabaseWithAdministrator(const QString &name, const QString &adminPassword, const QString &ownerPassword)
 {
     if (adminPassword.isEmpty())
-        throw AppError(QStringLiteral("Le mot de passe de l'administrateur est vide : rien n'a été créé."));
+        throw AppError(Said::Kind::AdminPasswordEmpty);
     if (adminPassword.size() > 20)
-        throw AppError(QStringLiteral("Le mot de passe de l'administrateur dépasse 20 caractères : rien n'a été "
-                                      "créé."));
+        throw AppError(Said::Kind::AdminPasswordTooLong);
     createDatabaseFromSchema(name, ownerPassword);
     Database &db = Database::instance();
     db.close();
@@ -141,8 +136,7 @@ UserWrite setUserBlocked(int key, bool blocked, const QString &adminPassword)
     UserWrite outcome = UserWrite::Done;
     db.inTransaction([&] {
         if (const std::optional<QString> name = nameOf(db, key); blocked && name && isProtectedUser(*name))
-            throw AppError(
-                QStringLiteral("L'utilisateur « %1 » ne peut pas être bloqué : rien n'a été enregistré.").arg(*name));
+            throw AppError(Said::Kind::UserCannotBeBlocked, { *name });
         outcome = outcomeOf(db.select(UsersSql::setBlocked,
             { { "ADMIN_PASS", adminPassword }, { "CLE_USER", key }, { "BLOQUE", truthText(blocked) } }));
     });

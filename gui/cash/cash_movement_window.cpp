@@ -154,7 +154,7 @@ void CashMovementWindow::cxButton1Click()
     // A movement that cannot be saved is said before the question.
     CashMovement movement;
     movement.date = ui->cxDateEdit1->date();
-    movement.amount = ui->cxCurrencyEdit1->amount(QStringLiteral("Le montant"));
+    movement.amount = ui->cxCurrencyEdit1->amount(Said::Kind::TheAmount);
     movement.observation = ui->cxTextEdit2->text();
     movement.userKey = m_session.userKey.toInt();
     movement.registerKey

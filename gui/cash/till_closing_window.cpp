@@ -295,7 +295,7 @@ void TF_Cloture_Caisse::cxButton1Click()
                 ->GetText(QStringLiteral("La clôture Z n° %1 est enregistrée, mais son ticket n'a pas été "
                                          "imprimé : %2"))
                 .arg(closed.number)
-                .arg(error.message()));
+                .arg(Translator1->phrase(error.outcome())));
         accept();
         return;
     }

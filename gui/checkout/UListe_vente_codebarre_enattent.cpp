@@ -252,11 +252,7 @@ void TF_liste_vente_codearre_enattent::cxButton1Click()
             m_waitNotice->clear();
         }
     };
-    const QString abandoned
-        = Translator1
-              ->GetText(QStringLiteral("Dévalidation abandonnée : un autre poste garde cette vente depuis plus de %1 "
-                                       "secondes ; rien n'a été dévalidé. Recommencez plus tard."))
-              .arg(m_waitBounds.cancelAfterMs / 1000);
+    const Outcome abandoned { Said::Kind::UnvalidationAbandoned, { m_waitBounds.cancelAfterMs / 1000 } };
     const QSqlRecord shown = *sale;
     const Session &session = m_session;
     try {

@@ -33,16 +33,16 @@ TF_remise_comptoir_codebarre::~TF_remise_comptoir_codebarre() = default;
 // keeps it exactly up to 2^53 cents: beyond, it is refused here.
 double TF_remise_comptoir_codebarre::discount() const
 {
-    const double typed = ui->cxCurrencyEdit1->amount(QStringLiteral("La remise")).toDouble();
-    Amount::fromDouble(typed, QStringLiteral("La remise"));
+    const double typed = ui->cxCurrencyEdit1->amount(Said::Kind::TheDiscount).toDouble();
+    Amount::fromDouble(typed, Said::Kind::TheDiscount);
     return typed;
 }
 
 // The basket's total less the discount, in whole cents.
 double TF_remise_comptoir_codebarre::net() const
 {
-    const Amount total = Amount::fromDouble(ui->cxCurrencyEdit2->value(), QStringLiteral("Le total"));
-    return Amount(total.cents() - Amount::fromDouble(discount(), QString()).cents()).toDouble();
+    const Amount total = Amount::fromDouble(ui->cxCurrencyEdit2->value(), Said::Kind::TheTotal);
+    return Amount(total.cents() - Amount::fromDouble(discount(), Said::Kind::TheDiscount).cents()).toDouble();
 }
 
 void TF_remise_comptoir_codebarre::showEvent(QShowEvent *event)

@@ -272,9 +272,9 @@ void TFliste_vent_comptoir_codebarre::FormCreate(const StartupOptions &options)
 void TFliste_vent_comptoir_codebarre::finishStartUp()
 {
     // 3. The data module and the connection; a failure is reported and start-up goes on.
-    guarded([&] { m_dataModule->DataModuleCreate(); });
-    if (!m_dataModule->notice().isEmpty())
-        showNotice(m_dataModule->notice());
+    guarded([&] { m_dataModule->DataModuleCreate(); }, this);
+    for (const Outcome &notice : m_dataModule->notices())
+        showNotice(phrase(notice, this));
 
     // 4. The interface language stored in "Long.TXT".
     guarded([this] {
@@ -315,7 +315,7 @@ void TFliste_vent_comptoir_codebarre::logIn(int userKey, const QString &userName
     try {
         m_session.logIn(userKey, userName, password);
     } catch (const AppError &error) {
-        reportError(error.message());
+        reportError(error.outcome(), this);
         Timer1.start();
         return;
     }

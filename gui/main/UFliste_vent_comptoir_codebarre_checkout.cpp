@@ -48,9 +48,9 @@ void TFliste_vent_comptoir_codebarre::setUpCheckout()
         showSession();
         guarded([this, ticketNumber] { showReceipt(m_session.options.afterValidation(), ticketNumber); });
     });
-    connect(m_checkout, &Checkout::validationFailed, this, [this](const QString &reason) {
+    connect(m_checkout, &Checkout::validationFailed, this, [this](const Outcome &reason) {
         holdInput(false);
-        reportError(reason);
+        reportError(reason, this);
     });
     connect(m_checkout, &Checkout::cashierNoLongerAllowed, this, [this] { Timer1.start(); });
     connect(m_checkout, &Checkout::basketChanged, this, [this] {

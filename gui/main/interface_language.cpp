@@ -1,6 +1,7 @@
 #include "gui/main/interface_language.h"
 
 #include "core/base/text_lines.h"
+#include "gui/texts/outcome_text.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/translator.h"
 
@@ -29,7 +30,7 @@ QString InterfaceLanguage::loadCatalog()
             localizer->setCatalog(catalog);
         return QString();
     } catch (const AppError &error) {
-        return error.message() + QStringLiteral(" Les fenêtres gardent leurs textes français.");
+        return outcomeText(error.outcome()) + QStringLiteral(" Les fenêtres gardent leurs textes français.");
     }
 }
 

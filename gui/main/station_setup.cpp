@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -40,6 +41,9 @@ const Translator::DesignTexts designTexts {
     { "ButtonSave", "Enregistrer" },
     { "ButtonCancel", "Annuler" },
 };
+
+const char *creatingText = "Création de la base et de son administrateur…";
+const char *connectingText = "Connexion à la base du serveur…";
 
 template<typename W> W *named(W *widget, const char *name)
 {
@@ -93,6 +97,9 @@ StationSetup::StationSetup(QWidget *parent)
     folder->addRow(named(new QLabel(this), "LabelFolderName"), m_folderName);
     layout->addLayout(folder);
 
+    m_busy = named(new QLabel(this), "LabelBusy");
+    layout->addWidget(m_busy);
+
     auto *buttons = new QDialogButtonBox(this);
     auto *save = named(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), "ButtonSave");
     auto *cancel = named(buttons->addButton(QString(), QDialogButtonBox::RejectRole), "ButtonCancel");
@@ -104,11 +111,91 @@ StationSetup::StationSetup(QWidget *parent)
 
     m_local->setChecked(true);
     connect(m_local, &QRadioButton::toggled, this, &StationSetup::choiceChanged);
-    connect(m_test, &QPushButton::clicked, this, [this] { guarded([this] { testClick(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { saveClick(); }); });
+    connect(m_test, &QPushButton::clicked, this, [this] { refusalsSaid([this] { testClick(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { refusalsSaid([this] { saveClick(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     choiceChanged();
     resize(620, sizeHint().height());
+    firstBoxToType()->setFocus();
+}
+
+// The first box still empty, or the first one of the choice.
+QLineEdit *StationSetup::firstBoxToType() const
+{
+    const QList<QLineEdit *> boxes = m_local->isChecked()
+        ? QList<QLineEdit *> { m_localPath, m_password, m_passwordAgain, m_folderName }
+        : QList<QLineEdit *> { m_serverName, m_folderName };
+    for (QLineEdit *box : boxes) {
+        if (box->text().isEmpty())
+            return box;
+    }
+    return boxes.first();
+}
+
+// A refusal is said; then the box it names takes the focus, its text
+// selected, so that what is typed next goes where it was asked for.
+void StationSetup::refusalsSaid(const std::function<void()> &action)
+{
+    m_refused = nullptr;
+    guarded(
+        [&] {
+            try {
+                action();
+            } catch (const AppError &error) {
+                if (!m_refused)
+                    m_refused = boxNamedBy(error.kind());
+                throw;
+            }
+        },
+        this);
+    if (m_refused) {
+        m_refused->setFocus();
+        m_refused->selectAll();
+    }
+}
+
+QLineEdit *StationSetup::boxNamedBy(Said::Kind kind) const
+{
+    switch (kind) {
+    case Said::Kind::AdminPasswordEmpty:
+    case Said::Kind::AdminPasswordTooLong:
+        return m_password;
+    case Said::Kind::DbNameWithApostrophe:
+        return m_localPath;
+    default:
+        // What the server or the disk refused is the database named.
+        return m_local->isChecked() ? m_localPath : m_serverName;
+    }
+}
+
+// Refuses, naming the box to correct.
+void StationSetup::refuse(QLineEdit *box, const char *text)
+{
+    m_refused = box;
+    throw AppError(m_texts->GetText(QString::fromUtf8(text)));
+}
+
+// While the database is made or reached (seconds): the window takes no input,
+// shows the wait cursor and says what it does.
+StationSetup::Busy::Busy(StationSetup &setup, const char *text)
+    : m_setup(setup)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_setup.m_busy->setText(m_setup.m_texts->GetText(QString::fromUtf8(text)));
+    for (QWidget *child : m_setup.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_setup.m_busy)
+            child->setEnabled(false);
+    }
+    m_setup.repaint(); // painted now: the work holds the window until it ends
+}
+
+StationSetup::Busy::~Busy()
+{
+    for (QWidget *child : m_setup.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(true);
+    m_setup.choiceChanged();
+    m_setup.m_busy->clear();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void StationSetup::choiceChanged()
@@ -119,6 +206,7 @@ void StationSetup::choiceChanged()
         widget->setEnabled(local);
     m_serverName->setEnabled(!local);
     m_test->setEnabled(!local);
+    firstBoxToType()->setFocus(); // the choice made, its box is next to type in
 }
 
 QString StationSetup::database() const
@@ -131,22 +219,21 @@ void StationSetup::testClick()
 {
     const QString name = database();
     if (!isServerDatabase(name))
-        throw AppError(m_texts->GetText(QStringLiteral("Écrivez la base du serveur comme « hôte:chemin », par "
-                                                       "exemple serveur:/var/lib/firebird/3.0/data/talvo.fdb.")));
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        refuse(m_serverName,
+            "Écrivez la base du serveur comme « hôte:chemin », par exemple "
+            "serveur:/var/lib/firebird/3.0/data/talvo.fdb.");
     Database &db = Database::instance();
     try {
+        const Busy busy(*this, connectingText);
         db.close();
         db.setDatabaseName(name);
         db.setCredentials(databaseCredentialsFor(name));
         db.open();
         requireTalvoObjects();
     } catch (...) {
-        QGuiApplication::restoreOverrideCursor();
         db.close();
         throw;
     }
-    QGuiApplication::restoreOverrideCursor();
     db.close();
     MessageBoxes::tell(this, QMessageBox::Information, windowTitle(),
         m_texts->GetText(QStringLiteral("Connexion réussie : la base « %1 » est prête pour TALVO.")).arg(name));
@@ -155,15 +242,15 @@ void StationSetup::testClick()
 void StationSetup::saveClick()
 {
     const QString name = database();
+    QLineEdit *databaseBox = m_local->isChecked() ? m_localPath : m_serverName;
     if (name.isEmpty())
-        throw AppError(m_texts->GetText(QStringLiteral("Indiquez la base de données de ce poste.")));
+        refuse(databaseBox, "Indiquez la base de données de ce poste.");
     if (m_folderName->text().trimmed().isEmpty())
-        throw AppError(m_texts->GetText(QStringLiteral("Indiquez le nom du poste.")));
+        refuse(m_folderName, "Indiquez le nom du poste.");
     if (m_local->isChecked()) {
         const bool served = isServerDatabase(name);
         if (served && !name.startsWith(QLatin1String("localhost:")))
-            throw AppError(m_texts->GetText(QStringLiteral(
-                "La base de ce poste s'écrit « localhost:chemin » : une autre machine est un serveur.")));
+            refuse(m_localPath, "La base de ce poste s'écrit « localhost:chemin » : une autre machine est un serveur.");
         // Made here when it is not there yet: served by this station's server
         // when its owner's password is at hand (root), else a file of the
         // embedded engine (the demonstration folder, the tests).
@@ -171,26 +258,24 @@ void StationSetup::saveClick()
         const QString owner = served ? readSysdbaPassword() : QString();
         if (!QFileInfo::exists(file) && (!served || !owner.isEmpty())) {
             if (m_password->text() != m_passwordAgain->text())
-                throw AppError(
-                    m_texts->GetText(QStringLiteral("Les deux mots de passe diffèrent : rien n'a été créé.")));
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                refuse(m_passwordAgain, "Les deux mots de passe diffèrent : rien n'a été créé.");
             try {
+                const Busy busy(*this, creatingText);
                 createDatabaseWithAdministrator(name, m_password->text(), owner);
                 if (served)
                     provideStationUser();
             } catch (...) {
-                QGuiApplication::restoreOverrideCursor();
                 Database::instance().close();
                 throw;
             }
-            QGuiApplication::restoreOverrideCursor();
             Database::instance().close();
         } else if (served) {
             try {
                 testClick();
             } catch (const AppError &error) {
                 // A cashier's account cannot make a served database: root does.
-                throw AppError(error.message() + QLatin1Char('\n')
+                m_refused = m_localPath;
+                throw AppError(phrase(error.outcome(), this) + QLatin1Char('\n')
                     + m_texts
                           ->GetText(QStringLiteral("Sur ce poste, root crée la base une fois : « talvo-db create "
                                                    "%1 »."))

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -28,8 +31,23 @@ public:
     void saveClick();
 
 private:
+    // See the .cpp.
+    class Busy
+    {
+    public:
+        Busy(StationSetup &setup, const char *text);
+        ~Busy();
+
+    private:
+        StationSetup &m_setup;
+    };
+
     void choiceChanged();
     QString database() const;
+    QLineEdit *firstBoxToType() const;
+    void refusalsSaid(const std::function<void()> &action);
+    QLineEdit *boxNamedBy(Said::Kind kind) const;
+    [[noreturn]] void refuse(QLineEdit *box, const char *text);
     void saveSettings(const QString &name);
 
     QRadioButton *m_local;
@@ -41,5 +59,7 @@ private:
     QLineEdit *m_serverName;
     QPushButton *m_test;
     QLineEdit *m_folderName;
+    QLabel *m_busy;
+    QLineEdit *m_refused = nullptr; // the box the last refusal names
     Translator *m_texts;
 };

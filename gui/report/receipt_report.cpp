@@ -3,6 +3,7 @@
 #include "gui/report/report_designer.h"
 #include "gui/report/report_output.h"
 #include "gui/report/report_preview.h"
+#include "gui/widgets/translator.h"
 
 #include <QFileInfo>
 
@@ -28,17 +29,17 @@ PreparedReport ReceiptReport::prepare(int ticketNumber)
 {
     const Rows ticket = rows(ticketNumber);
     m_layout = loadReceiptLayout();
-    if (m_layout.file.isEmpty() || !m_layout.damage.isEmpty()) {
+    if (m_layout.file.isEmpty() || m_layout.damage) {
         if (m_source == Source::SalesList)
             m_layout.layout = builtInSalesListReceiptLayout();
         if (!m_builtInSaid) {
             m_builtInSaid = true;
-            emit notice(m_layout.damage.isEmpty()
+            emit notice(!m_layout.damage
                     ? QStringLiteral("Pas de modèle « Etat/Ticket_FR.fr3 » : le ticket intégré au programme est "
                                      "utilisé.")
                     : QStringLiteral("Le modèle « %1 » est illisible (%2) : le ticket intégré au programme est "
                                      "utilisé jusqu'à ce qu'il soit réparé (« Modifier Etat »).")
-                          .arg(m_layout.file, m_layout.damage));
+                          .arg(m_layout.file, Localizer::interfaceLanguage().phrase(*m_layout.damage)));
         }
     }
     for (const ReportBand &band : std::as_const(m_layout.layout.bands)) {
@@ -81,7 +82,7 @@ void ReceiptReport::design(int sampleTicketNumber)
     const ReportLayout builtIn
         = m_source == Source::Checkout ? builtInReceiptLayout() : builtInSalesListReceiptLayout();
     m_layout = loadReceiptLayout();
-    if (m_layout.file.isEmpty() || !m_layout.damage.isEmpty())
+    if (m_layout.file.isEmpty() || m_layout.damage)
         m_layout.layout = builtIn;
     const QString file = m_layout.file.isEmpty() ? defaultReceiptLayoutPath() : m_layout.file;
     // A damaged file opens as it is, its fault shown under it, to be mended

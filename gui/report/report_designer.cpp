@@ -123,7 +123,7 @@ void ReportDesigner::refreshPreview()
         m_preview->setPixmap(QPixmap::fromImage(renderReportImage(prepareReport(layout, m_report.sampleRows), 5)));
         m_problem->clear();
     } catch (const AppError &error) {
-        m_problem->setText(error.message());
+        m_problem->setText(phrase(error.outcome(), this));
     }
 }
 

@@ -144,7 +144,7 @@ void TGUtils::enterUser(TF_sasis_utilisateur &dialog)
                 saved = dialog.entry().name;
             break;
         } catch (const AppError &error) {
-            reportError(error.message());
+            reportError(error.outcome(), this);
         }
     }
     readList(saved);

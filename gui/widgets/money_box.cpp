@@ -34,7 +34,7 @@ double MoneyBox::value() const
     return m_value;
 }
 
-Amount MoneyBox::amount(const QString &what) const
+Amount MoneyBox::amount(Said::Kind what) const
 {
     if (!m_typed.isEmpty())
         return Amount::fromText(m_typed, what);

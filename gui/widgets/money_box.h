@@ -19,7 +19,7 @@ public:
     void setValue(double value);
     // The amount as typed, read exactly (Amount::fromText, AppError naming
     // `what`), or the value set when nothing was typed since.
-    Amount amount(const QString &what) const;
+    Amount amount(Said::Kind what) const;
 
     // The number a text stands for: blanks and group separators ignored, the
     // last comma or point taken as the decimal separator; 0 when it is empty or

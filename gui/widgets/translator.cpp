@@ -1,5 +1,7 @@
 #include "gui/widgets/translator.h"
 
+#include "gui/texts/outcome_text.h"
+
 #include "core/base/text_lines.h"
 
 #include "gui/widgets/data_grid.h"
@@ -96,7 +98,8 @@ Localizer::Catalog Localizer::readCatalog(const QString &path)
     try {
         bytes = readSmallFile(path, documentFileBound);
     } catch (const AppError &error) {
-        throw AppError(QStringLiteral("Le catalogue des textes « %1 » ne se lit pas : %2").arg(path, error.message()));
+        throw AppError(QStringLiteral("Le catalogue des textes « %1 » ne se lit pas : %2")
+                           .arg(path, outcomeText(error.outcome())));
     }
     bytes.replace("\r\n", "\n");
     Catalog catalog;
@@ -265,6 +268,21 @@ void Translator::translate()
         const QString translated = m_localizer.translation(m_window, property.path);
         property.set(translated.isEmpty() ? property.design : translated);
     }
+}
+
+QString Localizer::phrase(const Outcome &outcome) const
+{
+    return outcomeText(outcome,
+        [this](const QString &french) { return translation(QString::fromLatin1(outcomeCatalogSection), french); });
+}
+
+const Translator *Translator::of(const QWidget *window)
+{
+    for (const QWidget *shown = window; shown; shown = shown->parentWidget()) {
+        if (const auto *translator = shown->findChild<const Translator *>(QString(), Qt::FindDirectChildrenOnly))
+            return translator;
+    }
+    return nullptr;
 }
 
 QString Translator::GetText(const QString &text) const

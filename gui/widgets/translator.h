@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/outcome.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -41,6 +43,8 @@ public:
     static Catalog readCatalog(const QString &path);
     // The text in the current culture; empty when the catalog has none.
     QString translation(const QString &window, const QString &key) const;
+    // An engine's outcome phrased in the current culture.
+    QString phrase(const Outcome &outcome) const;
 
 signals:
     void cultureChanged();
@@ -74,6 +78,10 @@ public:
     void translate();
     // A literal text of the window's code, translated.
     QString GetText(const QString &text) const;
+    // An engine's outcome, in the window's language.
+    QString phrase(const Outcome &outcome) const { return m_localizer.phrase(outcome); }
+    // The translator of a window, or none.
+    static const Translator *of(const QWidget *window);
     const QStringList &unresolvedPaths() const { return m_unresolved; }
 
 private:

@@ -13,6 +13,7 @@
 #include "gui/report/receipt_report.h"
 #include "gui/report/report_designer.h"
 #include "gui/report/report_preview.h"
+#include "gui/texts/outcome_text.h"
 #include "gui/users/GestionUtils.h"
 #include "gui/users/password.h"
 #include "gui/users/saisie_utilisateur.h"
@@ -29,7 +30,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -242,6 +245,47 @@ private slots:
         }
     }
 
+    // Every outcome an engine can give reads in both languages: an Arabic text
+    // of its own, holding each piece of data and the server's detail.
+    void everyOutcomeInBothLanguages()
+    {
+        const Localizer::Catalog catalog = Localizer::readCatalog(TALVO_SOURCE_DIR "/resources/TALVO.i18n");
+        Localizer french(Localizer::french);
+        Localizer arabic(Localizer::arabic);
+        french.setCatalog(catalog);
+        arabic.setCatalog(catalog);
+        const QMetaEnum kinds = QMetaEnum::fromType<Said::Kind>();
+        QCOMPARE(kinds.keyCount(), int(Said::Kind::KindCount) + 1);
+        const QRegularExpression placeholder("%(\\d)");
+        for (int k = 0; k < int(Said::Kind::KindCount); ++k) {
+            const auto kind = Said::Kind(k);
+            const QString name = QString::fromLatin1(kinds.valueToKey(k));
+            const QString pattern = frenchTemplate(kind);
+            Outcome outcome { kind, {}, "server text 4711" };
+            for (auto found = placeholder.globalMatch(pattern); found.hasNext();) {
+                const int index = found.next().captured(1).toInt();
+                while (outcome.args.size() < index)
+                    outcome.args.append(QStringLiteral("<%1>").arg(9100 + outcome.args.size()));
+            }
+            const QString inFrench = french.phrase(outcome);
+            const QString inArabic = arabic.phrase(outcome);
+            for (const QVariant &data : std::as_const(outcome.args)) {
+                QVERIFY2(inFrench.contains(data.toString()), qPrintable(name + ": " + inFrench));
+                QVERIFY2(inArabic.contains(data.toString()), qPrintable(name + ": " + inArabic));
+            }
+            QVERIFY2(inArabic.contains("server text 4711"), qPrintable(name));
+            // A kind that is only its data ("%1") has no words to translate.
+            if (QString(pattern).remove(placeholder).contains(QRegularExpression("\\p{L}"))) {
+                QVERIFY2(inArabic.contains(QRegularExpression("\\p{Arabic}")), qPrintable(name + ": " + inArabic));
+                QVERIFY2(inArabic != inFrench, qPrintable(name));
+            }
+        }
+        // Data that is itself an outcome is phrased in the same language.
+        const Outcome nested { Said::Kind::ValidationFailed, { said({ Said::Kind::DbUnreachable }) } };
+        QVERIFY(arabic.phrase(nested).contains(arabic.phrase({ Said::Kind::DbUnreachable })));
+        QVERIFY(french.phrase(nested).contains(outcomeText({ Said::Kind::DbUnreachable })));
+    }
+
     void catalogFile()
     {
         QTemporaryFile file;
@@ -261,7 +305,7 @@ private slots:
             Localizer::readCatalog(file.fileName());
             QFAIL("a line without its Arabic text was read");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains("ligne 5"), qPrintable(error.message()));
+            QVERIFY2(outcomeText(error.outcome()).contains("ligne 5"), qPrintable(outcomeText(error.outcome())));
         }
         QVERIFY_THROWS_EXCEPTION(AppError, Localizer::readCatalog("/nonexistent/TALVO.i18n"));
     }

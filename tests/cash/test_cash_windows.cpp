@@ -12,8 +12,10 @@
 #include "gui/report/report_output.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/date_box.h"
+#include "gui/widgets/error_report.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/money_box.h"
+#include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
 #include "tests/support/test_database.h"
 
@@ -206,7 +208,7 @@ private slots:
         // An empty period box: said, the list unchanged.
         child<DateBox>(window.get(), "cxDateEdit2")->clear();
         click(window.get(), "cxButton5");
-        QCOMPARE(said().last(), "Saisissez le premier et le dernier jour de la période (« Du » et « Au »).");
+        QCOMPARE(said().last(), Localizer::fixedFrench().phrase({ Said::Kind::PeriodIncomplete }));
         QCOMPARE(grid->rowCount(), 2);
 
         grid->focusRow(0);

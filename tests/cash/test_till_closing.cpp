@@ -274,8 +274,9 @@ private slots:
         validateBasket({ openSale(2, 25, morning.addSecs(7200)) }, 0, 25, "2");
 
         QCOMPARE(upgradeDatabase(),
-            (QStringList {
-                "COLUMN TALVO_CLOTURE.NUMERO_DE", "COLUMN TALVO_CLOTURE.NUMERO_A", "COLUMN TALVO_CLOTURE.COUPURES" }));
+            (QList<Outcome> { { Said::Kind::TalvoObjectAdded, { "COLUMN TALVO_CLOTURE.NUMERO_DE" } },
+                { Said::Kind::TalvoObjectAdded, { "COLUMN TALVO_CLOTURE.NUMERO_A" } },
+                { Said::Kind::TalvoObjectAdded, { "COLUMN TALVO_CLOTURE.COUPURES" } } }));
         QVERIFY(missingTalvoObjects().isEmpty());
         const TillClosing byDays = readClosing(1);
         QCOMPARE(byDays.lastLink, dayClosingLink);

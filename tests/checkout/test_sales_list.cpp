@@ -6,6 +6,7 @@
 #include "gui/report/report_preview.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/date_box.h"
+#include "gui/widgets/error_report.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
@@ -293,20 +294,23 @@ private slots:
     void unvalidationOfASaleChangedMeanwhile_data()
     {
         QTest::addColumn<QString>("otherStation");
-        QTest::addColumn<QString>("said");
+        QTest::addColumn<QVariant>("changes");
+        using K = Said::Kind;
         QTest::newRow("open, then validated elsewhere")
             << "update VENT_COMTPOI_CODEBARRE set VALIDE = 'True', NUM_GLOBAL = 257, VERSMENT = 1501.25 "
                "where CLE_AUTO_VENT = 1"
-            << "elle a été validée, son ticket est maintenant le n° 257, son versement est maintenant de 1501.25";
+            << saidList(
+                   { { K::SaleNowValidated }, { K::SaleTicketNow, { "257" } }, { K::SalePaidNow, { "1501.25" } } });
         QTest::newRow("validated, then un-validated elsewhere")
             << "update VENT_COMTPOI_CODEBARRE set VALIDE = 'False', REMIS = 0, VERSMENT = 0 where CLE_AUTO_VENT = 2"
-            << "elle a été dévalidée, sa remise est maintenant de 0.00, son versement est maintenant de 0.00";
+            << saidList(
+                   { { K::SaleNowUnvalidated }, { K::SaleDiscountNow, { "0.00" } }, { K::SalePaidNow, { "0.00" } } });
     }
 
     void unvalidationOfASaleChangedMeanwhile()
     {
         QFETCH(QString, otherStation);
-        QFETCH(QString, said);
+        QFETCH(QVariant, changes);
         TestDatabase::addCounterSale(1, 1501, "2000000000015", 1501.25, at(0, 9));
         TestDatabase::addCounterSale(2, 1502, "2000000000022", 40, at(0, 10), "True");
         test->db().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 9, REMIS = 5, VERSMENT = 35 "
@@ -319,8 +323,8 @@ private slots:
         child<QPushButton>("cxButton1")->click();
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 2); // the question, then the refusal
-        QVERIFY2(
-            boxes[1].text.contains(said) && boxes[1].text.contains("rien n'a été dévalidé"), qPrintable(boxes[1].text));
+        const QString sale = otherStation.endsWith("CLE_AUTO_VENT = 1") ? "1501" : "1502";
+        QCOMPARE(boxes[1].text, phrase({ Said::Kind::SaleChangedMeanwhile, { sale, changes } }));
         QCOMPARE(test->db().select("select * from VENT_COMTPOI_CODEBARRE order by CLE_AUTO_VENT"), before);
         QCOMPARE(traceRows(), 0);
     }
@@ -370,7 +374,7 @@ private slots:
         otherStation.join();
         QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 2);
-        QVERIFY2(boxes[1].text.startsWith("Dévalidation abandonnée") && boxes[1].text.contains("rien n'a été dévalidé"),
+        QVERIFY2(boxes[1].text.startsWith(phrase({ Said::Kind::UnvalidationAbandoned, { "" } }).section(' ', 0, 2)),
             qPrintable(boxes[1].text));
         QVERIFY2(took >= 900 && took < 2500, qPrintable(QString::number(took)));
         QCOMPARE(noticeSeen, QString("Dévalidation en attente d'un autre poste…"));

@@ -4,6 +4,7 @@
 #include "core/data/turn_lease.h"
 #include "core/record/money_record.h"
 #include "core/record/record_check.h"
+#include "gui/texts/outcome_text.h"
 #include "tests/support/test_database.h"
 
 #include <QElapsedTimer>
@@ -192,7 +193,7 @@ private slots:
             try {
                 number = validateBasket(basketOf(1), 0, 10, "1");
             } catch (const AppError &error) {
-                failure = error.message();
+                failure = outcomeText(error.outcome());
             }
             Database::instance().close();
         });
@@ -285,7 +286,7 @@ private slots:
                     return MoneyEvent { MoneyRecord::feeding, 1, QVariant(), Amount(5000), QStringLiteral("cut") };
                 });
             } catch (const AppError &error) {
-                failure = error.message();
+                failure = outcomeText(error.outcome());
             }
             MoneyRecord::record([] {
                 return MoneyEvent { MoneyRecord::feeding, 1, QVariant(), Amount(6000), QStringLiteral("after") };

@@ -115,7 +115,7 @@ private slots:
             validateAndWait(checkout, 0, 100);
             QFAIL("validated without a numbering row");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains("TALVO_NUMEROTATION"), qPrintable(error.message()));
+            QCOMPARE(error.kind(), Said::Kind::ValidationNumberingRowMissing);
         }
         QCOMPARE(validatedCount(), 0);
         QCOMPARE(checkout.basket().size(), 1);
@@ -145,18 +145,21 @@ private slots:
     {
         QTest::addColumn<double>("discount");
         QTest::addColumn<double>("paid");
-        QTest::addColumn<QString>("named");
-        QTest::newRow("discount") << 99999999999999999999.0 << 100.0 << "La remise";
-        QTest::newRow("paid") << 0.0 << 1e300 << "Le montant versé";
-        QTest::newRow("not a number") << std::nan("") << 100.0 << "La remise";
-        QTest::newRow("more than two decimals") << 1.005 << 98.995 << "La remise";
+        QTest::addColumn<Said::Kind>("named");
+        QTest::addColumn<Said::Kind>("why");
+        using K = Said::Kind;
+        QTest::newRow("discount") << 99999999999999999999.0 << 100.0 << K::TheDiscount << K::ValueTooLargeForCents;
+        QTest::newRow("paid") << 0.0 << 1e300 << K::ThePaidAmount << K::ValueTooLargeForCents;
+        QTest::newRow("not a number") << std::nan("") << 100.0 << K::TheDiscount << K::ValueTooLargeForCents;
+        QTest::newRow("more than two decimals") << 1.005 << 98.995 << K::TheDiscount << K::ValueTooPrecise;
     }
 
     void absurdAmountsAreRefused()
     {
         QFETCH(double, discount);
         QFETCH(double, paid);
-        QFETCH(QString, named);
+        QFETCH(Said::Kind, named);
+        QFETCH(Said::Kind, why);
         TestDatabase test;
         addCashiers();
         addSale(1, "2000000000015", 100);
@@ -168,9 +171,8 @@ private slots:
             validateAndWait(checkout, discount, paid);
             QFAIL("validated");
         } catch (const AppError &error) {
-            const QString why
-                = discount == 1.005 ? " a plus de deux décimales" : " dépasse ce qui peut être gardé au centime près";
-            QCOMPARE(error.message(), named + why + " : rien n'a été enregistré.");
+            QCOMPARE(error.kind(), why);
+            QCOMPARE(error.outcome().args, QVariantList { word(named) });
         }
         QCOMPARE(validatedCount(), 0);
         QCOMPARE(checkout.basket().size(), 1);
@@ -236,11 +238,11 @@ private slots:
         std::thread otherStation = holdNumbering(test.path(), holdMs);
         QElapsedTimer clock;
         clock.start();
-        QString refusal;
+        std::optional<Outcome> refusal;
         try {
             validateAndWait(checkout, 0, 100);
         } catch (const AppError &error) {
-            refusal = error.message();
+            refusal = error.outcome();
         }
         const qint64 took = clock.elapsed();
         otherStation.join();
@@ -250,12 +252,11 @@ private slots:
         QCOMPARE(waiting[0].first().toBool(), true);
         QCOMPARE(waiting[1].first().toBool(), false);
         if (validates) {
-            QCOMPARE(refusal, QString());
+            QVERIFY2(!refusal, refusal ? qPrintable(refusal->technical()) : "");
             QCOMPARE(validatedCount(), 1);
         } else {
-            QVERIFY2(refusal.startsWith("Validation abandonnée : un autre poste garde la numérotation")
-                    && refusal.contains("rien n'a été enregistré"),
-                qPrintable(refusal));
+            QVERIFY(refusal);
+            QCOMPARE(refusal->kind, Said::Kind::ValidationAbandoned);
             QVERIFY2(took < boundMs + 1500, qPrintable(QString::number(took)));
             QCOMPARE(validatedCount(), 0);
             QCOMPARE(checkout.basket().size(), 1);
@@ -351,8 +352,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, test.db().inTransaction([&] {
             procedureSays = test.db()
                                 .select("execute procedure TALVO_VALIDER_PANIER('1;2;', :R, :V, 2)",
-                                    { { "R", Amount::fromDouble(discount, "").text() },
-                                        { "V", Amount::fromDouble(paid, "").text() } })
+                                    { { "R", Amount::fromDouble(discount, Said::Kind::TheDiscount).text() },
+                                        { "V", Amount::fromDouble(paid, Said::Kind::ThePaidAmount).text() } })
                                 .first()
                                 .value(0)
                                 .toInt();
@@ -360,14 +361,13 @@ private slots:
         }));
         QCOMPARE(procedureSays, accepted ? 1 : -3);
         QCOMPARE(validatedCount(), 0);
-        QString refusal;
+        std::optional<Outcome> refusal;
         try {
             validateBasket(basket.rows(), discount, paid, "2");
         } catch (const AppError &error) {
-            refusal = error.message();
+            refusal = error.outcome();
         }
-        QCOMPARE(refusal.isEmpty(), accepted);
-        QVERIFY2(accepted || refusal.contains("rien n'a été enregistré"), qPrintable(refusal));
+        QCOMPARE(!refusal, accepted);
         QCOMPARE(validatedCount(), accepted ? 2 : 0);
     }
 
@@ -391,14 +391,14 @@ private slots:
                 other.close();
             }).join();
         };
-        QString refusal;
+        std::optional<Outcome> refusal;
         try {
             validateBasket(basket.rows(), 0, 100, "2");
         } catch (const AppError &error) {
-            refusal = error.message();
+            refusal = error.outcome();
         }
-        QVERIFY2(
-            refusal.contains("vérification faite après reconnexion, rien n'a été enregistré"), qPrintable(refusal));
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind, Said::Kind::ValidationLostCommitNothing);
         QCOMPARE(validatedCount(), 0);
         QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE").toInt(), 0);
         // And validated once the link is back.
@@ -427,14 +427,14 @@ private slots:
         QSignalSpy backToLogin(&checkout, &Checkout::cashierNoLongerAllowed);
         checkout.addByBarcode("2000000000015");
         test.db().execute(meanwhile);
-        QString refusal;
+        std::optional<Outcome> refusal;
         try {
             validateAndWait(checkout, 0, 100);
         } catch (const AppError &error) {
-            refusal = error.message();
+            refusal = error.outcome();
         }
-        QVERIFY2(
-            refusal.contains("supprimé ou bloqué") && refusal.contains("rien n'a été enregistré"), qPrintable(refusal));
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind, Said::Kind::ValidationCashierNoLongerAllowed);
         QVERIFY(backToLogin.wait(1000) || backToLogin.size() == 1);
         QCOMPARE(validatedCount(), 0);
         QCOMPARE(checkout.basket().size(), 1);
@@ -463,21 +463,22 @@ private slots:
         basket.add(test.db().select("select * from VENT_COMTPOI_CODEBARRE").first(), "2000000000015");
 
         std::thread otherStation = holdNumbering(test.path(), 500);
-        QString refusal;
+        std::optional<Outcome> refusal;
         int validated = 0;
         try {
             validated = validateBasket(basket.rows(), 0, 100, "2", attempts);
         } catch (const AppError &error) {
-            refusal = error.message();
+            refusal = error.outcome();
         }
         otherStation.join();
         QCOMPARE(validated, number);
         if (number == 0) {
-            QVERIFY2(refusal.contains("rien n'a été enregistré") && refusal.contains("update conflicts"),
-                qPrintable(refusal));
+            QVERIFY(refusal);
+            QCOMPARE(refusal->kind, Said::Kind::ValidationBusy);
+            QVERIFY2(refusal->detail.contains("update conflicts"), qPrintable(refusal->technical()));
             QCOMPARE(validatedCount(), 0);
         } else {
-            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QVERIFY2(!refusal, refusal ? qPrintable(refusal->technical()) : "");
             QCOMPARE(validatedCount(), 1);
         }
     }

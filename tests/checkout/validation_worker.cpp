@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
             }
         }
     } catch (const AppError &error) {
-        out << "ERROR " << error.message() << Qt::endl;
+        out << "ERROR " << error.outcome().technical() << Qt::endl;
         return 1;
     }
     return 0;

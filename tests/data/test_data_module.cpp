@@ -1,5 +1,6 @@
 #include "core/data/Base_stock.h"
 #include "core/data/database_password.h"
+#include "gui/texts/outcome_text.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@ class TestDataModule : public QObject
 
 private:
     QString m_shownFolder;
-    QString m_notice;
+    QList<Outcome> m_notices;
     bool m_shown = false;
 
     // Runs the data module in a folder holding `settings` as Ch.txt (no file when null).
@@ -30,13 +31,13 @@ private:
             m_shown = true;
             m_shownFolder = text;
         });
-        m_notice.clear();
+        m_notices.clear();
         try {
             module.DataModuleCreate();
         } catch (const AppError &error) {
-            return error.message();
+            return outcomeText(error.outcome());
         }
-        m_notice = module.notice();
+        m_notices = module.notices();
         return QString();
     }
 
@@ -65,7 +66,7 @@ private slots:
         file.close();
         module.DataModuleCreate();
         QCOMPARE(m_shownFolder.size(), 101);
-        QVERIFY2(module.notice().contains("5242880 caractères"), qPrintable(module.notice()));
+        QCOMPARE(module.notices(), (QList<Outcome> { { Said::Kind::WorkingFolderTooLong, { 5242880, 100 } } }));
     }
 
     void failures_data()
@@ -126,11 +127,11 @@ private slots:
         try {
             Database::instance().select("select count(*) from UTILISA");
         } catch (const AppError &error) {
-            next = error.message();
+            next = outcomeText(error.outcome());
         }
         qputenv("TALVO_KEY_FILE", before);
         QCOMPARE(local, QString());
-        QVERIFY2(server.contains("illisible") && server.contains(damaged.fileName()), qPrintable(server));
+        QCOMPARE(server, outcomeText({ Said::Kind::KeyFileDamaged, { damaged.fileName() } }));
         QCOMPARE(next, server);
     }
 
@@ -159,7 +160,7 @@ private slots:
         qputenv("TALVO_KEY_FILE", before);
         Database::instance().close();
         QCOMPARE(error, QString());
-        QCOMPARE(m_notice.contains("lisible par tous les comptes"), openToAll);
+        QCOMPARE(!m_notices.isEmpty() && m_notices.first().kind == Said::Kind::KeyFileReadableByAll, openToAll);
     }
 
     // Ch.txt beside the program does not count: only the current folder's.

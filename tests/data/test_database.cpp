@@ -6,6 +6,7 @@
 #include "core/data/talvo_objects.h"
 #include "core/users/login_check.h"
 #include "core/users/users_sql.h"
+#include "gui/texts/outcome_text.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -38,7 +39,8 @@ private slots:
                 test.db().execute(update, wrong);
                 QFAIL("ran");
             } catch (const DbError &error) {
-                QVERIFY2(error.message().contains("attend les paramètres (OBS, K)"), qPrintable(error.message()));
+                QCOMPARE(error.kind(), Said::Kind::DbParametersMismatch);
+                QCOMPARE(error.outcome().args.value(0).toString(), "OBS, K");
             }
         }
         QVERIFY(TestDatabase::scalar("select OBS from VENT_COMTPOI_CODEBARRE").isNull());
@@ -99,19 +101,19 @@ private slots:
                     action();
             } catch (const DbError &error) {
                 db.close();
-                return error.explanation() + " | " + error.serverText();
+                return error.explanation().technical() + " | " + error.serverText();
             }
             db.close();
             return QString("no failure");
         };
-        const auto says = [](const QString &failure, const char *french, const char *server) {
-            return failure.contains(QString::fromUtf8(french)) && failure.contains(QLatin1String(server));
+        const auto says = [](const QString &failure, const char *kind, const char *server) {
+            return failure.startsWith(QLatin1String(kind) + " |") && failure.contains(QLatin1String(server));
         };
 
         QString failure = failureOf("localhost/3059:/tmp/none.fdb");
-        QVERIFY2(says(failure, "injoignable", "Unable to complete network request"), qPrintable(failure));
+        QVERIFY2(says(failure, "DbUnreachable", "Unable to complete network request"), qPrintable(failure));
         failure = failureOf("/nonexistent/talvo.fdb");
-        QVERIFY2(says(failure, "introuvable", "/nonexistent/talvo.fdb"), qPrintable(failure));
+        QVERIFY2(says(failure, "DbFileMissing", "/nonexistent/talvo.fdb"), qPrintable(failure));
 
         TestDatabase test;
         db.close();
@@ -122,11 +124,11 @@ private slots:
         failure = failureOf(test.path());
         otherProgram.closeWriteChannel();
         otherProgram.waitForFinished();
-        QVERIFY2(says(failure, "ouverte par un autre programme", "lock"), qPrintable(failure));
+        QVERIFY2(says(failure, "DbOpenedByAnotherProgram", "lock"), qPrintable(failure));
 
         QCOMPARE(QProcess::execute("gfix", { "-mode", "read_only", test.path() }), 0);
         failure = failureOf(test.path(), [&] { db.execute("insert into CAISSE (CLE_CAISSE) values (1)"); });
-        QVERIFY2(says(failure, "lecture seule", "read-only"), qPrintable(failure));
+        QVERIFY2(says(failure, "DbReadOnly", "read-only"), qPrintable(failure));
 
         QTemporaryDir small;
         if (QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=3m", "tmpfs", small.path() }) != 0)
@@ -139,7 +141,7 @@ private slots:
                       "lpad('', 200, 'y')); i = i + 1; end end");
         });
         QProcess::execute("umount", { small.path() });
-        QVERIFY2(says(failure, "disque", "No space left on device"), qPrintable(failure));
+        QVERIFY2(says(failure, "DbDiskFull", "No space left on device"), qPrintable(failure));
     }
 
     void upgradeOfAShopDatabase()
@@ -158,28 +160,41 @@ private slots:
         // the upgrade replaces.
         db.define("CREATE INDEX IX_VENTE_OUVERTE_N_VENT ON VENT_COMTPOI_CODEBARRE (VALIDE, N_VENT)");
 
-        const QStringList missing = missingTalvoObjects();
+        const QList<Outcome> missing = missingTalvoObjects();
         QCOMPARE(missing.size(), talvoObjects().size());
-        QVERIFY(missing.contains("TABLE TALVO_NUMEROTATION") && missing.contains("INDEX IX_VENTE_CODE_BRRE"));
+        const auto named = [](Said::Kind kind, const QList<Outcome> &objects) {
+            QStringList labels;
+            for (const Outcome &object : objects) {
+                if (object.kind == kind)
+                    labels.append(object.args.value(0).toString());
+            }
+            return labels;
+        };
+        QVERIFY(named(Said::Kind::TalvoObjectMissing, missing).contains("TABLE TALVO_NUMEROTATION")
+            && named(Said::Kind::TalvoObjectMissing, missing).contains("INDEX IX_VENTE_CODE_BRRE"));
         try {
             requireTalvoObjects();
             QFAIL("a database without TALVO's objects was accepted");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains("talvo-db upgrade " + path), qPrintable(error.message()));
+            QCOMPARE(error.kind(), Said::Kind::TalvoObjectsMissing);
+            QCOMPARE(error.outcome().args.value(0).toString(), path);
         }
 
-        QCOMPARE(upgradeDatabase(), missing);
+        QCOMPARE(
+            named(Said::Kind::TalvoObjectAdded, upgradeDatabase()), named(Said::Kind::TalvoObjectMissing, missing));
         QVERIFY(upgradeDatabase().isEmpty()); // once only
         QVERIFY(missingTalvoObjects().isEmpty());
         // A procedure as an earlier TALVO made it is brought to this version.
         db.define("ALTER PROCEDURE TALVO_INSCRIRE AS BEGIN END");
-        QCOMPARE(missingTalvoObjects(), QStringList { "PROCEDURE TALVO_INSCRIRE (à mettre à jour)" });
-        QCOMPARE(upgradeDatabase(), QStringList { "PROCEDURE TALVO_INSCRIRE (mise à jour)" });
+        QCOMPARE(
+            named(Said::Kind::TalvoObjectOutdated, missingTalvoObjects()), QStringList { "PROCEDURE TALVO_INSCRIRE" });
+        QCOMPARE(named(Said::Kind::TalvoObjectUpgraded, upgradeDatabase()), QStringList { "PROCEDURE TALVO_INSCRIRE" });
         QVERIFY(missingTalvoObjects().isEmpty());
         // A record kept before its ascending index: start-up asks for the upgrade, which adds it.
         db.define("DROP INDEX IX_REGISTRE_NUMERO");
-        QCOMPARE(missingTalvoObjects(), QStringList { "INDEX IX_REGISTRE_NUMERO" });
-        QCOMPARE(upgradeDatabase(), QStringList { "INDEX IX_REGISTRE_NUMERO" });
+        QCOMPARE(
+            named(Said::Kind::TalvoObjectMissing, missingTalvoObjects()), QStringList { "INDEX IX_REGISTRE_NUMERO" });
+        QCOMPARE(named(Said::Kind::TalvoObjectAdded, upgradeDatabase()), QStringList { "INDEX IX_REGISTRE_NUMERO" });
         requireTalvoObjects();
         QCOMPARE(TestDatabase::scalar("select VALIDATIONS from TALVO_NUMEROTATION where CLE = 1").toInt(), 41);
         QCOMPARE(TestDatabase::scalar("select count(*) from ARTICLE_VENT_COMPTOIR").toInt(), 4);

@@ -1,6 +1,7 @@
 #include "core/checkout/validation.h"
 #include "core/data/database_password.h"
 #include "core/users/users_sql.h"
+#include "gui/texts/outcome_text.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
@@ -118,18 +119,17 @@ private slots:
         });
         while (!holding)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        QString failure;
+        std::optional<Outcome> failure;
         try {
             validateBasket(basket.rows(), 0, 10, "2");
         } catch (const AppError &error) {
-            failure = error.message();
+            failure = error.outcome();
         }
         otherStation.join();
-        QVERIFY2(!failure.isEmpty(), "validated while the server was stopped");
-        // Said in French, with what was recorded, the server's text below.
-        QVERIFY2(failure.startsWith("Validation impossible : La liaison avec la base de données a été coupée")
-                && failure.contains("Rien n'a été enregistré") && failure.contains("Détail du serveur : "),
-            qPrintable(failure));
+        QVERIFY2(failure, "validated while the server was stopped");
+        // What happened, with the server's text as the detail.
+        QCOMPARE(failure->kind, Said::Kind::ValidationFailed);
+        QVERIFY2(!failure->detail.isEmpty(), qPrintable(failure->technical()));
         QVERIFY(firebirdServer({ "start", loadDatabasePassword() }));
         QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(), 0);
         QCOMPARE(validateBasket(basket.rows(), 0, 10, "2"), 1);

@@ -191,7 +191,7 @@ private slots:
     {
         connectAs(m_station);
         // The start-up's check reads the catalogue as this user.
-        QCOMPARE(missingTalvoObjects(), QStringList());
+        QVERIFY(missingTalvoObjects().isEmpty());
         QCOMPARE(activeUserNames(), QStringList { "admin" });
         QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
         QCOMPARE(findActiveUser("admin", adminPassword + " "), std::nullopt);
@@ -265,7 +265,7 @@ private slots:
         try {
             ended = TurnLease::endFrozenHolders(200);
         } catch (const AppError &error) {
-            ended << error.message();
+            ended << error.outcome().technical();
         }
         ::kill(pid_t(frozen.processId()), SIGCONT);
         frozen.write("COMMIT;\n");

@@ -5,6 +5,7 @@
 #include "core/base/text_lines.h"
 #include "core/data/money_column.h"
 #include "gui/main/local_address.h"
+#include "gui/texts/outcome_text.h"
 #include "gui/widgets/error_report.h"
 
 #include <QDir>
@@ -33,38 +34,40 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<qint64>("cents"); // -1: refused
-        QTest::addColumn<QString>("said");
-        QTest::newRow("plain") << "500" << qint64(50000) << "";
-        QTest::newRow("comma") << "7,77" << qint64(777) << "";
-        QTest::newRow("grouped") << "1 234 567,89" << qint64(123456789) << "";
-        QTest::newRow("points and comma") << "1.234.567,8" << qint64(123456780) << "";
-        QTest::newRow("largest ever kept exactly") << "92233720368547.75" << qint64(9223372036854775) << "";
-        QTest::newRow("negative zero") << "-0" << qint64(0) << "";
-        QTest::newRow("negative") << "-12.5" << qint64(-1250) << "";
-        QTest::newRow("letters") << "abc" << qint64(-1) << "n'est pas un nombre";
-        QTest::newRow("exponent") << "1e5" << qint64(-1) << "n'est pas un nombre";
-        QTest::newRow("separators alone") << ",,," << qint64(-1) << "n'est pas un nombre";
-        QTest::newRow("empty") << "" << qint64(-1) << "n'est pas un nombre";
-        QTest::newRow("three decimals") << "1.005" << qint64(-1) << "a plus de deux décimales";
-        QTest::newRow("too long") << "999999999999999999" << qint64(-1) << "dépasse ce que la colonne peut garder";
+        QTest::addColumn<Said::Kind>("said"); // Phrased: read
+        QTest::newRow("plain") << "500" << qint64(50000) << Said::Kind::Phrased;
+        QTest::newRow("comma") << "7,77" << qint64(777) << Said::Kind::Phrased;
+        QTest::newRow("grouped") << "1 234 567,89" << qint64(123456789) << Said::Kind::Phrased;
+        QTest::newRow("points and comma") << "1.234.567,8" << qint64(123456780) << Said::Kind::Phrased;
+        QTest::newRow("largest ever kept exactly")
+            << "92233720368547.75" << qint64(9223372036854775) << Said::Kind::Phrased;
+        QTest::newRow("negative zero") << "-0" << qint64(0) << Said::Kind::Phrased;
+        QTest::newRow("negative") << "-12.5" << qint64(-1250) << Said::Kind::Phrased;
+        QTest::newRow("letters") << "abc" << qint64(-1) << Said::Kind::AmountNotANumber;
+        QTest::newRow("exponent") << "1e5" << qint64(-1) << Said::Kind::AmountNotANumber;
+        QTest::newRow("separators alone") << ",,," << qint64(-1) << Said::Kind::AmountNotANumber;
+        QTest::newRow("empty") << "" << qint64(-1) << Said::Kind::AmountNotANumber;
+        QTest::newRow("three decimals") << "1.005" << qint64(-1) << Said::Kind::AmountTooPrecise;
+        QTest::newRow("too long") << "999999999999999999" << qint64(-1) << Said::Kind::AmountTooLargeForColumn;
     }
 
     void typedAmounts()
     {
         QFETCH(QString, typed);
         QFETCH(qint64, cents);
-        QFETCH(QString, said);
-        if (cents >= 0 || said.isEmpty()) {
-            const Amount amount = Amount::fromText(typed, "Le montant");
+        QFETCH(Said::Kind, said);
+        if (cents >= 0 || said == Said::Kind::Phrased) {
+            const Amount amount = Amount::fromText(typed, Said::Kind::TheAmount);
             QCOMPARE(amount.cents(), cents);
-            QCOMPARE(Amount::fromText(amount.text(), "Le montant").cents(), cents);
+            QCOMPARE(Amount::fromText(amount.text(), Said::Kind::TheAmount).cents(), cents);
             return;
         }
         try {
-            Amount::fromText(typed, "Le montant");
+            Amount::fromText(typed, Said::Kind::TheAmount);
             QFAIL("accepted");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains(said), qPrintable(error.message()));
+            QCOMPARE(error.kind(), said);
+            QCOMPARE(error.outcome().args, (QVariantList { word(Said::Kind::TheAmount), typed.trimmed() }));
         }
     }
 
@@ -167,23 +170,18 @@ private slots:
     void unreadableFilesAreRefused_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("said");
-        QTest::newRow("missing") << "missing"
-                                 << "le fichier n'existe pas";
-        QTest::newRow("a pipe") << "fifo"
-                                << "n'est pas un fichier ordinaire";
-        QTest::newRow("a device") << "device"
-                                  << "n'est pas un fichier ordinaire";
-        QTest::newRow("a folder") << "folder"
-                                  << "n'est pas un fichier ordinaire";
-        QTest::newRow("too large") << "large"
-                                   << "est trop grand";
+        QTest::addColumn<Said::Kind>("said");
+        QTest::newRow("missing") << "missing" << Said::Kind::FileMissing;
+        QTest::newRow("a pipe") << "fifo" << Said::Kind::FileNotRegular;
+        QTest::newRow("a device") << "device" << Said::Kind::FileNotRegular;
+        QTest::newRow("a folder") << "folder" << Said::Kind::FileNotRegular;
+        QTest::newRow("too large") << "large" << Said::Kind::FileTooLarge;
     }
 
     void unreadableFilesAreRefused()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, said);
+        QFETCH(Said::Kind, said);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Ch.txt"));
         if (kind == "fifo")
@@ -200,8 +198,9 @@ private slots:
             readTextLines(path);
             QFAIL("read");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains(said) && error.message().contains(QStringLiteral("Ch.txt")),
-                qPrintable(error.message()));
+            QCOMPARE(error.kind(), said);
+            QVERIFY2(error.outcome().args.value(0).toString().endsWith(QStringLiteral("Ch.txt")),
+                qPrintable(error.outcome().technical()));
         }
         QVERIFY(clock.elapsed() < 1000);
     }

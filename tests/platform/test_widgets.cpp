@@ -1,7 +1,9 @@
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/date_box.h"
 #include "gui/widgets/money_box.h"
 #include "gui/widgets/upper_case_validator.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlField>
@@ -27,6 +29,68 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // A date box takes one digit at a time over the one at the cursor, in a
+    // left-to-right window and in a right-to-left one: the date typed is the
+    // date kept, never another one read into it.
+    void dateBoxEditsADigitAtATime_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<int>("rights"); // Right presses from Home; -1: the whole text selected
+        QTest::addColumn<QString>("keys"); // "<" is Backspace, ">" Delete
+        QTest::addColumn<QString>("shown");
+        for (const bool rightToLeft : { false, true }) {
+            const char *side = rightToLeft ? "arabic, " : "french, ";
+            const auto row
+                = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(side + QString(name))); };
+            row("second digit of the day") << rightToLeft << 1 << "5"
+                                           << "15/11/2026";
+            row("first digit of the day") << rightToLeft << 0 << "2"
+                                          << "22/11/2026";
+            row("month, right after the day") << rightToLeft << 2 << "10"
+                                              << "12/10/2026";
+            row("last digit of the year") << rightToLeft << 7 << "7"
+                                          << "12/11/2027";
+            row("backspace, then a digit") << rightToLeft << 2 << "<4"
+                                           << "14/11/2026";
+            row("delete, then a digit") << rightToLeft << 2 << ">0"
+                                        << "12/01/2026";
+            row("all of it retyped") << rightToLeft << -1 << "01022026"
+                                     << "01/02/2026";
+        }
+    }
+
+    void dateBoxEditsADigitAtATime()
+    {
+        QFETCH(bool, rightToLeft);
+        QFETCH(int, rights);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        QWidget window;
+        auto *box = new DateBox(&window);
+        box->setDate(QDate(2026, 11, 12));
+        window.show();
+        box->setFocus();
+        if (rights < 0) {
+            box->selectAll();
+        } else {
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = 0; i < rights; ++i)
+                QTest::keyClick(box, Qt::Key_Right);
+        }
+        for (const QChar key : keys) {
+            if (key == '<')
+                QTest::keyClick(box, Qt::Key_Backspace);
+            else if (key == '>')
+                QTest::keyClick(box, Qt::Key_Delete);
+            else
+                QTest::keyClicks(box, QString(key));
+        }
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->date(), QDate::fromString(shown, "dd/MM/yyyy"));
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
 
     // Capitals as the box is typed in; the cursor stays after what was typed,
     // even where the capital is longer.

@@ -1,7 +1,9 @@
 #include "core/receipt/receipt.h"
 #include "gui/report/report_designer.h"
 #include "gui/report/report_preview.h"
+#include "gui/widgets/error_report.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
 #include "tests/support/running_station.h"
 
@@ -261,8 +263,13 @@ private slots:
         });
         station->child<QPushButton>("cxButton12")->click();
         QCOMPARE(shown.toUtf8(), damaged);
-        QVERIFY2(problem.contains("illisible"), qPrintable(problem));
-        QVERIFY(loadReceiptLayout().damage.isEmpty());
+        try {
+            ReportLayout::fromXml(damaged);
+            QFAIL("the damaged layout was read");
+        } catch (const AppError &error) {
+            QCOMPARE(problem, phrase(error.outcome()));
+        }
+        QVERIFY(!loadReceiptLayout().damage);
     }
 
     void missingLayoutIsSaidOnce()

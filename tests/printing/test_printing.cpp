@@ -4,6 +4,7 @@
 #include "gui/cash/U_Caisse_Total.h"
 #include "gui/printing/choix_etat_impriment.h"
 #include "gui/report/report_output.h"
+#include "gui/texts/outcome_text.h"
 #include "gui/widgets/message_box.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/test_database.h"
@@ -124,7 +125,8 @@ private slots:
             printReport(sampleReceipt(), "ticket");
             QFAIL("printed");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains(QStringLiteral("ticket")), qPrintable(error.message()));
+            QVERIFY2(outcomeText(error.outcome()).contains(QStringLiteral("ticket")),
+                qPrintable(outcomeText(error.outcome())));
         }
     }
 
@@ -134,7 +136,8 @@ private slots:
             printReport(sampleReceipt(), "caisse-absente");
             QFAIL("printed");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains(QStringLiteral("introuvable")), qPrintable(error.message()));
+            QVERIFY2(outcomeText(error.outcome()).contains(QStringLiteral("introuvable")),
+                qPrintable(outcomeText(error.outcome())));
         }
     }
 
@@ -284,7 +287,8 @@ private slots:
             printReport(sampleReceipt(), QString());
             QFAIL("printed");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains(QStringLiteral("imprimante")), qPrintable(error.message()));
+            QVERIFY2(outcomeText(error.outcome()).contains(QStringLiteral("imprimante")),
+                qPrintable(outcomeText(error.outcome())));
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "core/receipt/receipt.h"
 #include "gui/report/report_output.h"
+#include "gui/texts/outcome_text.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
@@ -189,8 +190,10 @@ private slots:
             ReportLayout::fromXml(xml);
             QFAIL("accepted");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains(said) && error.message().contains("doit être entre"),
-                qPrintable(error.message()));
+            const Outcome why = error.outcome().args.value(2).value<Outcome>();
+            QCOMPARE(error.kind(), Said::Kind::LayoutUnreadableAt);
+            QCOMPARE(why.kind, Said::Kind::LayoutSizeOutOfRange);
+            QVERIFY2(why.args.contains(said), qPrintable(why.technical()));
         }
     }
 
@@ -205,10 +208,11 @@ private slots:
             try {
                 ReportLayout::fromXml(broken);
                 QFAIL(broken);
-            } catch (const AppError &error) { // said in French, with the place
-                QVERIFY2(error.message().contains("ligne 1, colonne") && !error.message().contains("Premature")
-                        && !error.message().contains("Opening and ending"),
-                    qPrintable(error.message()));
+            } catch (const AppError &error) { // said by kind, with the place
+                QCOMPARE(error.kind(), Said::Kind::LayoutUnreadableAt);
+                QCOMPARE(error.outcome().args.value(0).toInt(), 1);
+                const Said::Kind why = error.outcome().args.value(2).value<Outcome>().kind;
+                QVERIFY(why == Said::Kind::LayoutEndsEarly || why == Said::Kind::LayoutMalformed);
             }
         }
     }

@@ -17,6 +17,6 @@ inline int validateAndWait(Checkout &checkout, double discount, double paid)
     if (!QTest::qWaitFor([&] { return !checkout.isValidating(); }, 60000))
         throw AppError(QStringLiteral("the validation did not end"));
     if (!failed.isEmpty())
-        throw AppError(failed.first().first().toString());
+        throw AppError(failed.first().first().value<Outcome>());
     return validated.first().first().toInt();
 }

@@ -63,7 +63,8 @@ void shopDay()
     seedDemoData();
     MoneyRecord::setStation(QStringLiteral("CAISSE-1"));
     recordCashMovement(CashMovementTable::feedings(),
-        { QDate::currentDate(), Amount::fromText(QStringLiteral("1500.00"), QString()), QStringLiteral("fond"), 1, 1 });
+        { QDate::currentDate(), Amount::fromText(QStringLiteral("1500.00"), Said::Kind::TheAmount),
+            QStringLiteral("fond"), 1, 1 });
 }
 
 // A Z of CAISSE-1 as the closing window records it, dated `moment`.

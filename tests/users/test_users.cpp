@@ -3,6 +3,7 @@
 #include "core/users/login_check.h"
 #include "core/users/user_admin.h"
 #include "core/users/users_sql.h"
+#include "gui/texts/outcome_text.h"
 #include "gui/users/GestionUtils.h"
 #include "gui/users/saisie_utilisateur.h"
 #include "gui/widgets/data_grid.h"
@@ -330,13 +331,13 @@ private slots:
             saveUser({ 1, "patron", QString("1234"), "", "CAISSE" }, "1234");
             QFAIL("renamed");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains("ne peut pas être renommé"), qPrintable(error.message()));
+            QCOMPARE(error.kind(), Said::Kind::UserCannotBeRenamed);
         }
         try {
             setUserBlocked(1, true, "1234");
             QFAIL("blocked");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().contains("ne peut pas être bloqué"), qPrintable(error.message()));
+            QCOMPARE(error.kind(), Said::Kind::UserCannotBeBlocked);
         }
         QVERIFY(deleteUser(1, "1234") == UserDeletion::Protected);
         saveUser({ 1, "admin", QString("4321"), "", "CAISSE" }, "1234"); // its password may change

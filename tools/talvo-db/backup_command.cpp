@@ -2,6 +2,7 @@
 
 #include "core/base/app_error.h"
 #include "core/data/database.h"
+#include "gui/texts/outcome_text.h"
 #include "tools/talvo-db/backup_retention.h"
 #include "tools/talvo-db/backup_sql.h"
 #include "tools/talvo-db/firebird_service.h"
@@ -228,7 +229,7 @@ int backupCommand(const QStringList &args, QTextStream &out)
         backupToFile(database, password, partial);
     } catch (const AppError &error) {
         throw AppError(QStringLiteral("Sauvegarde de « %1 » refusée : %2\n%3")
-                           .arg(database.name(), error.message(), earlierBackupsKept(earlier, folder)));
+                           .arg(database.name(), outcomeText(error.outcome()), earlierBackupsKept(earlier, folder)));
     }
     const qint64 size = QFileInfo(partial).size();
     const QString madeIn = seconds(clock);
@@ -252,8 +253,9 @@ int backupCommand(const QStringList &args, QTextStream &out)
             restoreFromFile(partial, DatabaseLocation { QString(), copy }, QString(), locks);
             verification = verifyDatabase(copy, locks);
         } catch (const AppError &error) {
-            throw AppError(QStringLiteral("Sauvegarde de « %1 » refusée : sa restauration d'essai a échoué. %2\n%3")
-                               .arg(database.name(), error.message(), earlierBackupsKept(earlier, folder)));
+            throw AppError(
+                QStringLiteral("Sauvegarde de « %1 » refusée : sa restauration d'essai a échoué. %2\n%3")
+                    .arg(database.name(), outcomeText(error.outcome()), earlierBackupsKept(earlier, folder)));
         }
     }
     if (!verification.intact)
@@ -331,7 +333,7 @@ int restoreCommand(const QStringList &args, QTextStream &out)
         restoreFromFile(backup, fresh, password, QString());
     } catch (const AppError &error) {
         throw AppError(QStringLiteral("Restauration refusée : %1\nLa base « %2 » n'a pas été touchée.")
-                           .arg(error.message(), target.name()));
+                           .arg(outcomeText(error.outcome()), target.name()));
     }
     const Verification verification = verifyDatabase(fresh.name(), QString());
     if (!verification.intact)

@@ -30,6 +30,7 @@
 #include "core/data/talvo_objects.h"
 #include "core/receipt/receipt.h"
 #include "core/users/user_admin.h"
+#include "gui/texts/outcome_text.h"
 #include "tools/talvo-db/backup_command.h"
 #include "tools/talvo-db/bulk_seed.h"
 #include "tools/talvo-db/demo_seed.h"
@@ -294,16 +295,14 @@ int run(const QStringList &args)
             openDatabase(args[1], { QStringLiteral("SYSDBA"), requireSysdbaPassword(options, args[1]) });
         else
             openDatabase(args[1]);
-        const QStringList added = upgradeDatabase();
+        const QList<Outcome> added = upgradeDatabase();
         if (served)
             provideStationUser(options);
         if (added.isEmpty())
             out << args[1] << " already holds what TALVO adds: nothing to do\n";
-        for (QString object : added) {
-            const bool updated = object.endsWith(QStringLiteral(" (mise à jour)"));
-            object.remove(QStringLiteral(" (mise à jour)"));
-            out << (updated ? "updated " : "added ") << object << "\n";
-        }
+        for (const Outcome &object : added)
+            out << (object.kind == Said::Kind::TalvoObjectUpgraded ? "updated " : "added ")
+                << object.args.value(0).toString() << "\n";
         return 0;
     }
     if (args.size() >= 2 && args[0] == QLatin1String("verify")) {
@@ -383,7 +382,7 @@ int main(int argc, char *argv[])
     try {
         return run(app.arguments().mid(1));
     } catch (const AppError &error) {
-        err << error.message() << "\n";
+        err << outcomeText(error.outcome()) << "\n";
         return 1;
     }
 }
