@@ -11,6 +11,7 @@
 #include "core/record/record_check.h"
 #include "core/users/login_check.h"
 #include "core/users/user_admin.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/verify_report.h"
 
@@ -31,18 +32,13 @@ const QDateTime morning(QDate(2026, 12, 1), QTime(9, 0));
 
 QPair<int, QString> run(const QStringList &command, const QByteArray &input)
 {
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(command.first(), command.mid(1));
-    tool.write(input);
-    tool.closeWriteChannel();
-    tool.waitForFinished(120000);
-    return { tool.exitCode(), QString::fromUtf8(tool.readAll()) };
+    const ProgramRun done = runProgram(command.first(), command.mid(1), input, 120000);
+    return { done.code, done.said() };
 }
 
 QString talvoDb()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/talvo-db");
+    return talvoDbProgram();
 }
 } // namespace
 

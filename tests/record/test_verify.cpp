@@ -5,11 +5,11 @@
 #include "core/data/database_password.h"
 #include "core/data/session.h"
 #include "core/record/money_record.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_database.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 // What a dishonest insider with isql could do to a shop's database, and what
@@ -96,16 +96,11 @@ struct Verdict
 
 Verdict verify(const QString &database, const QString &anchor)
 {
-    QProcess program;
     QStringList args { "verify", database };
     if (!anchor.isEmpty())
         args << "--anchor" << anchor;
-    program.start(QCoreApplication::applicationDirPath() + "/talvo-db", args);
-    if (!program.waitForFinished(120000))
-        return {};
-    return { program.exitCode(),
-        QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())
-            .split('\n', Qt::SkipEmptyParts) };
+    const ProgramRun run = runProgram(talvoDbProgram(), args, {}, 120000);
+    return { run.code, run.said().split('\n', Qt::SkipEmptyParts) };
 }
 } // namespace
 

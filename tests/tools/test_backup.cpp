@@ -6,6 +6,7 @@
 #include "core/data/database_password.h"
 #include "core/data/session.h"
 #include "core/record/money_record.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/bulk_seed.h"
 #include "tools/talvo-db/demo_seed.h"
@@ -20,22 +21,11 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run talvoDb(const QStringList &args)
 {
-    QProcess program;
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/talvo-db"), args);
-    program.closeWriteChannel();
-    if (!program.waitForFinished(600000))
-        return { -1, QString(), QStringLiteral("talvo-db did not end") };
-    return { program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-        QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(program.readAllStandardError()) };
+    return runProgram(talvoDbProgram(), args);
 }
 
 QString said(const Run &run)

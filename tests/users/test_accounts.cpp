@@ -1,3 +1,5 @@
+#include "tests/support/program_run.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,15 +16,10 @@ const QString account = QStringLiteral("talvo-test-caisse");
 // talvo-db run by the cashier's account, with the environment given.
 QPair<int, QString> asCashier(const QStringList &environment, const QStringList &args, const QByteArray &input = {})
 {
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start("runuser",
-        QStringList { "-u", account, "--", "env" } + environment
-            + QStringList { QCoreApplication::applicationDirPath() + "/talvo-db" } + args);
-    tool.write(input);
-    tool.closeWriteChannel();
-    tool.waitForFinished(60000);
-    return { tool.exitCode(), QString::fromUtf8(tool.readAll()) };
+    const ProgramRun run = runProgram("runuser",
+        QStringList { "-u", account, "--", "env" } + environment + QStringList { talvoDbProgram() } + args, input,
+        60000);
+    return { run.code, run.said() };
 }
 } // namespace
 

@@ -3,13 +3,13 @@
 #include "gui/users/password.h"
 #include "gui/widgets/enter_presses_buttons.h"
 #include "gui/widgets/message_box.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/demo_seed.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -335,13 +335,8 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath("shop.fdb");
         const auto talvoDb = [](const QStringList &args, const QByteArray &input) {
-            QProcess tool;
-            tool.setProcessChannelMode(QProcess::MergedChannels);
-            tool.start(QCoreApplication::applicationDirPath() + "/talvo-db", args);
-            tool.write(input);
-            tool.closeWriteChannel();
-            tool.waitForFinished(60000);
-            return QPair<int, QString>(tool.exitCode(), QString::fromUtf8(tool.readAll()));
+            const ProgramRun run = runProgram(talvoDbProgram(), args, input, 60000);
+            return QPair<int, QString>(run.code, run.said());
         };
         QCOMPARE(talvoDb({ "create", path }, "\n"),
             (QPair<int, QString>(1, "Le mot de passe est vide : rien n'a été écrit.\n")));
