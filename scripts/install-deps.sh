@@ -8,7 +8,7 @@ what=${1:-test}
 
 build=(
     cmake g++ make qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase qt6-qpa-plugins
-    libfbclient2 firebird3.0-server-core firebird3.0-utils libzint-dev libcups2-dev dpkg-dev
+    libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils libzint-dev libcups2-dev dpkg-dev
     qt6-translations-l10n fonts-noto-core fonts-dejavu-core
 )
 screen=(xvfb xauth)

@@ -49,14 +49,6 @@ QList<int> saleNumbersOf(const QString &closed, const QList<BasketRow> &rows)
     return numbers;
 }
 
-// Whether this thread's last validation got as far as calling its procedure:
-// a link found dead before that ran nothing on the server.
-bool &reachedProcedure()
-{
-    thread_local bool reached = false;
-    return reached;
-}
-
 // The last ticket number this thread drew: the next is foreseen after it.
 int &lastTicketDrawn()
 {
@@ -133,12 +125,9 @@ constexpr int longestSaleText = 4000;
 int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount discount, Amount paid,
     const QString &userKey, int &number)
 {
-    reachedProcedure() = false;
     bool isKey = false;
     const int key = userKey.toInt(&isKey);
-    Database &db = Database::instance();
-    db.inTransaction([&] {
-        reachedProcedure() = true;
+    {
         const QVariant user = isKey ? QVariant(key) : QVariant();
         const int foreseenTicket = lastTicketDrawn() + 1;
         const QString foreseenSales = validatedSalesOf(rows);
@@ -147,43 +136,46 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
         // makes the link then, as when another station wrote meanwhile.
         const std::optional<MoneyRecord::PredictedLink> link
             = lastTicketDrawn() > 0 && !foreseenSales.isEmpty() ? MoneyRecord::predictLink(foreseen) : std::nullopt;
-        const QSqlRecord outcome
-            = db.select(CheckoutSql::validation,
-                    { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() },
-                        { "CLE_USER_VALIDE", user }, { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
-                        { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
-                        { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
-                        { "P_MOMENT", link ? link->moment : QDateTime::currentDateTime() },
-                        { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount->text() },
-                        { "P_DETAIL", foreseen.detail },
-                        { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } })
-                  .first();
-        number = outcome.value(QStringLiteral("NUM")).toInt();
-        const QString others = salesOfAnotherBasket(outcome, rows, number > 0);
-        if (!others.isEmpty())
-            throw AnswerOfAnotherBasket { others };
-        if (number == -2)
-            throw CashierNoLongerAllowed(Said::Kind::ValidationCashierNoLongerAllowed);
-        const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
-        if (!closedText.isEmpty())
-            throw SalesNoLongerOpen(saleNumbersOf(closedText, rows));
-        if (number == -1)
-            throw AppError(Said::Kind::ValidationNumberingRowMissing);
-        if (number == -3)
-            throw AppError(Said::Kind::ValidationRefusedByDatabase, { discount.text(), paid.text() });
-        // Exactly the basket's sales change, or nothing does.
-        const int open = outcome.value(QStringLiteral("OUVERTES")).toInt();
-        const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
-        if (number <= 0 || open != rows.size() || changed != rows.size())
-            throw AppError(Said::Kind::ValidationWrongSales, { changed, rows.size() });
-        // The validation's link, foreseen or made by the database: the next is
-        // foreseen after it.
-        if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
-            throw AppError(Said::Kind::ValidationNotWritten);
-        MoneyRecord::noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
-            outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
-        lastTicketDrawn() = number;
-    });
+        // Read committed: a turn taken by another station is waited for and
+        // taken once that one commits, within the procedure (see
+        // TALVO_VALIDER_PANIER), where a snapshot would start again.
+        Database::instance().runReadingCommitted(CheckoutSql::validation,
+            { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() },
+                { "CLE_USER_VALIDE", user }, { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
+                { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
+                { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
+                { "P_MOMENT", link ? link->moment : QDateTime::currentDateTime() },
+                { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount->text() },
+                { "P_DETAIL", foreseen.detail },
+                { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } },
+            [&](const QSqlRecord &outcome) {
+                number = outcome.value(QStringLiteral("NUM")).toInt();
+                const QString others = salesOfAnotherBasket(outcome, rows, number > 0);
+                if (!others.isEmpty())
+                    throw AnswerOfAnotherBasket { others };
+                if (number == -2)
+                    throw CashierNoLongerAllowed(Said::Kind::ValidationCashierNoLongerAllowed);
+                const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
+                if (!closedText.isEmpty())
+                    throw SalesNoLongerOpen(saleNumbersOf(closedText, rows));
+                if (number == -1)
+                    throw AppError(Said::Kind::ValidationNumberingRowMissing);
+                if (number == -3)
+                    throw AppError(Said::Kind::ValidationRefusedByDatabase, { discount.text(), paid.text() });
+                // Exactly the basket's sales change, or nothing does.
+                const int open = outcome.value(QStringLiteral("OUVERTES")).toInt();
+                const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
+                if (number <= 0 || open != rows.size() || changed != rows.size())
+                    throw AppError(Said::Kind::ValidationWrongSales, { changed, rows.size() });
+                // The validation's link, foreseen or made by the database: the next is
+                // foreseen after it.
+                if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
+                    throw AppError(Said::Kind::ValidationNotWritten);
+                MoneyRecord::noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
+                    outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
+                lastTicketDrawn() = number;
+            });
+    }
     return number;
 }
 
@@ -262,7 +254,6 @@ int validateBasket(
     // lease's bound is ended meanwhile (see TurnLease).
     const TurnLease::Waiting waiting;
     int attempt = 0;
-    bool reconnected = false;
     for (;;) {
         int number = 0;
         try {
@@ -289,13 +280,6 @@ int validateBasket(
                 if (found > 0)
                     return found;
                 throw AppError(Said::Kind::ValidationLostCommitNothing, {}, error.serverText());
-            }
-            // A link found dead before the procedure was called (the server
-            // was restarted since the last validation): nothing ran; once
-            // more on a new connection.
-            if (error.isConnectionLost() && !reachedProcedure() && !reconnected) {
-                reconnected = true;
-                continue;
             }
             if (!error.isUpdateConflict())
                 throw AppError(Said::Kind::ValidationFailed, { said(error.explanation()) }, error.serverText());

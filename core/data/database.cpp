@@ -6,7 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
-#include <dlfcn.h>
+#include <ibase.h>
 #include <memory>
 
 namespace {
@@ -124,19 +124,12 @@ Database::~Database()
 
 void Database::cancelRunningStatement()
 {
-    // fb_cancel_operation of the client library, which Qt's driver has loaded.
-    using CancelOperation = intptr_t (*)(intptr_t *, unsigned int *, unsigned short);
-    static const auto cancel = [] {
-        void *library = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
-        return reinterpret_cast<CancelOperation>(library ? dlsym(library, "fb_cancel_operation") : nullptr);
-    }();
-    const unsigned short raise = 3; // fb_cancel_raise
-    unsigned int attachment = m_attachment;
-    intptr_t status[20] = {};
+    isc_db_handle attachment = m_attachment;
+    ISC_STATUS_ARRAY status;
     // Only a statement under way: a cancel sent to an idle connection could
     // fall on the next one.
-    if (cancel && attachment && m_running)
-        cancel(status, &attachment, raise);
+    if (attachment && m_running)
+        fb_cancel_operation(status, &attachment, fb_cancel_raise);
 }
 
 void Database::addConnection()
@@ -150,6 +143,7 @@ void Database::addConnection()
 
 void Database::close()
 {
+    dropNativeStatements();
     QSqlDatabase::database(m_connectionName, false).close();
 }
 

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A database failure: what happened, with the server's or the driver's own
@@ -107,6 +108,15 @@ public:
     int execute(const QString &sql, const Params &params = {}); // rows changed
     // A reading too long to be copied out: each row in turn, on this connection.
     void forEachRow(const QString &sql, const Params &params, const std::function<void(const QSqlRecord &)> &each);
+    // One statement, an EXECUTE PROCEDURE, in a transaction of its own that
+    // reads what is committed (READ COMMITTED) and waits on locks. Its answer,
+    // every value as text, goes to `accept` before the commit: if that
+    // throws, the transaction is rolled back and the error goes on. Where
+    // another transaction changes a row meanwhile, a snapshot can only start
+    // again once that one commits; here the statement's procedure may take
+    // the row then (see TALVO_VALIDER_PANIER). Not within inTransaction.
+    void runReadingCommitted(
+        const QString &sql, const Params &params, const std::function<void(const QSqlRecord &)> &accept);
     // A statement that defines the database (CREATE …): it changes no rows and
     // takes no parameters; a procedure's ":NAME" in it are its own variables.
     void define(const QString &ddl);
@@ -121,7 +131,9 @@ public:
     const Usage &usage() const { return m_usage; }
 
 private:
+    struct NativeStatement;
     explicit Database(const QString &connectionName);
+    void dropNativeStatements();
     void addConnection();
     void discardConnection();
     QSqlDatabase openedConnection();
@@ -142,4 +154,5 @@ private:
     Usage m_usage;
     QHash<QString, QSqlRecord> m_rowShapes; // by statement text
     QHash<QString, QStringList> m_placeholders; // by statement text: its ":NAME"s, and "?" for each marker
+    QHash<QString, std::shared_ptr<NativeStatement>> m_nativeStatements; // by text, see runReadingCommitted
 };

@@ -164,8 +164,29 @@ BEGIN
     NUM = -3;
     EXIT;
   END
-  UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
-  IF (ROW_COUNT <> 1) THEN
+  /* The turn. In a transaction that reads what is committed (a station's
+     validation), a turn another station holds is waited for, and taken once
+     that one has committed: only this statement is made again, as often as
+     it takes, the sales keep what was done to them above. A snapshot (an
+     earlier TALVO) cannot change a row committed since it began: the update
+     conflict ends the procedure, and the caller starts again. */
+  T = NULL;
+  WHILE (T IS NULL) DO
+  BEGIN
+    IF (RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') THEN
+    BEGIN
+      UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
+      T = ROW_COUNT;
+      WHEN SQLCODE -913 DO
+        T = NULL;
+    END
+    ELSE
+    BEGIN
+      UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
+      T = ROW_COUNT;
+    END
+  END
+  IF (T <> 1) THEN
   BEGIN
     NUM = -1;
     EXIT;

@@ -477,46 +477,52 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE").toInt(), 0);
     }
 
-    void attemptsRunningOut_data()
+    // Another connection holds the numbering row and commits while a
+    // validation waits for it. This TALVO's validation reads what is committed:
+    // it takes the turn once the other has committed, in its one attempt,
+    // keeping what it did to its sales. An earlier TALVO's, a snapshot, cannot
+    // take a row committed since it began: the procedure gives it the update
+    // conflict (it would go round for ever otherwise) and it starts again.
+    void turnTakenOnceTheHolderCommits()
     {
-        QTest::addColumn<int>("attempts");
-        QTest::addColumn<int>("number");
-        QTest::newRow("one attempt: refused") << 1 << 0;
-        QTest::newRow("two attempts: the second one numbers") << 2 << 1;
-    }
-
-    // Another connection holds the numbering row and commits while this
-    // validation waits: the validation meets an update conflict and starts again,
-    // as long as it has attempts left.
-    void attemptsRunningOut()
-    {
-        QFETCH(int, attempts);
-        QFETCH(int, number);
         TestDatabase test;
         addCashiers();
         addSale(1, "2000000000015", 100);
+        addSale(2, "2000000000022", 50);
         Basket basket;
-        basket.add(test.db().select("select * from VENT_COMTPOI_CODEBARRE").first(), "2000000000015");
+        basket.add(test.db().select("select * from VENT_COMTPOI_CODEBARRE where N_VENT = 1").first(), "2000000000015");
 
         std::thread otherStation = holdNumbering(test.path(), 500);
+        QElapsedTimer clock;
+        clock.start();
         std::optional<Outcome> refusal;
         int validated = 0;
         try {
-            validated = validateBasket(basket.rows(), 0, 100, "2", attempts);
+            validated = validateBasket(basket.rows(), 0, 100, "2", 1);
         } catch (const AppError &error) {
             refusal = error.outcome();
         }
         otherStation.join();
-        QCOMPARE(validated, number);
-        if (number == 0) {
-            QVERIFY(refusal);
-            QCOMPARE(refusal->kind, Said::Kind::ValidationBusy);
-            QVERIFY2(refusal->detail.contains("update conflicts"), qPrintable(refusal->technical()));
-            QCOMPARE(validatedCount(), 0);
-        } else {
-            QVERIFY2(!refusal, refusal ? qPrintable(refusal->technical()) : "");
-            QCOMPARE(validatedCount(), 1);
+        QVERIFY2(!refusal, refusal ? qPrintable(refusal->technical()) : "");
+        QVERIFY2(clock.elapsed() >= 400, "the turn was not waited for");
+        QCOMPARE(validated, 1);
+        QCOMPARE(validatedCount(), 1);
+
+        otherStation = holdNumbering(test.path(), 500);
+        const auto sale = test.db().select("select CLE_AUTO_VENT from VENT_COMTPOI_CODEBARRE where N_VENT = 2");
+        std::optional<DbError> conflict;
+        try {
+            test.db().inTransaction([&] {
+                test.db().select("execute procedure TALVO_VALIDER_PANIER(:VENTES, 0, 50, 2)",
+                    { { "VENTES", sale.first().value(0).toString() + ";" } });
+            });
+        } catch (const DbError &error) {
+            conflict = error;
         }
+        otherStation.join();
+        QVERIFY(conflict);
+        QVERIFY2(conflict->isUpdateConflict(), qPrintable(conflict->outcome().technical()));
+        QCOMPARE(validatedCount(), 1);
     }
 };
 
