@@ -5,8 +5,10 @@
 #include "core/data/database.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <ibase.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -58,6 +60,24 @@ QStringList toMarkers(QString &sql)
     return names;
 }
 
+// The longest text a parameter takes.
+constexpr qsizetype longestText = 32765;
+
+// NULL as Qt's driver binds it: no value, or a null text, bytes or moment.
+bool isNullValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isNull();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isNull();
+    default:
+        return value.isNull();
+    }
+}
+
 // A value as the text the server converts to its parameter's type.
 QByteArray textOf(const QVariant &value)
 {
@@ -76,25 +96,71 @@ struct Descriptor
         area()->sqln = std::max<short>(n, 1);
     }
     XSQLDA *area() { return reinterpret_cast<XSQLDA *>(memory.data()); }
-    // Every column read as text (VARCHAR), the server converting.
-    void readAsText()
+
+    // Every variable as text (VARCHAR), the server converting.
+    void makeText(short i, short length)
     {
-        buffers.assign(size_t(area()->sqld), {});
-        indicators.assign(size_t(area()->sqld), 0);
+        XSQLVAR &var = area()->sqlvar[i];
+        const int type = var.sqltype & ~1;
+        if (type != SQL_VARYING && type != SQL_TEXT)
+            var.sqlsubtype = 0; // no character set: digits and signs
+        var.sqltype = SQL_VARYING + 1;
+        var.sqlscale = 0;
+        var.sqllen = std::max<short>(length, 1);
+        buffers[size_t(i)].assign(size_t(var.sqllen) + 2, 0);
+        var.sqldata = buffers[size_t(i)].data();
+        var.sqlind = &indicators[size_t(i)];
+    }
+    void sizeFor(short n)
+    {
+        buffers.assign(size_t(n), {});
+        indicators.assign(size_t(n), 0);
+    }
+
+    // The inputs, in the markers' order, from the values by name.
+    void writeAsText(const QStringList &names, const QHash<QString, std::optional<QByteArray>> &texts)
+    {
+        sizeFor(area()->sqld);
         for (short i = 0; i < area()->sqld; ++i) {
-            XSQLVAR &var = area()->sqlvar[i];
-            const int type = var.sqltype & ~1;
-            const bool text = type == SQL_VARYING || type == SQL_TEXT;
+            const std::optional<QByteArray> text = texts.value(names.value(i));
+            makeText(i, short(text ? text->size() : 0));
+            indicators[size_t(i)] = text ? 0 : -1;
             if (!text)
-                var.sqlsubtype = 0;
-            var.sqltype = SQL_VARYING + 1;
-            var.sqlscale = 0;
-            var.sqllen = text ? var.sqllen : 64;
-            buffers[size_t(i)].resize(size_t(var.sqllen) + 2);
-            var.sqldata = buffers[size_t(i)].data();
-            var.sqlind = &indicators[size_t(i)];
+                continue;
+            const auto length = short(text->size());
+            memcpy(buffers[size_t(i)].data(), &length, sizeof length);
+            memcpy(buffers[size_t(i)].data() + 2, text->constData(), size_t(text->size()));
         }
     }
+
+    // Every column read as text: its own length, or room for a number.
+    void readAsText()
+    {
+        sizeFor(area()->sqld);
+        for (short i = 0; i < area()->sqld; ++i) {
+            const XSQLVAR &var = area()->sqlvar[i];
+            const int type = var.sqltype & ~1;
+            makeText(i, type == SQL_VARYING || type == SQL_TEXT ? var.sqllen : 64);
+        }
+    }
+
+    // The columns read, by name: NULL or a text.
+    QSqlRecord row()
+    {
+        QSqlRecord row;
+        for (short i = 0; i < area()->sqld; ++i) {
+            const XSQLVAR &var = area()->sqlvar[i];
+            QSqlField field(QString::fromUtf8(var.aliasname, var.aliasname_length), QMetaType(QMetaType::QString));
+            if (indicators[size_t(i)] >= 0) {
+                short length = 0;
+                memcpy(&length, var.sqldata, sizeof length);
+                field.setValue(QString::fromUtf8(var.sqldata + 2, length));
+            }
+            row.append(field);
+        }
+        return row;
+    }
+
     std::vector<char> memory;
     std::vector<std::vector<char>> buffers;
     std::vector<short> indicators;
@@ -107,8 +173,6 @@ struct Database::NativeStatement
 {
     isc_stmt_handle handle = 0;
     QStringList names; // of the markers, in order
-    short inputs = 0;
-    short outputs = 0;
 };
 
 void Database::dropNativeStatements()
@@ -123,12 +187,29 @@ void Database::runReadingCommitted(
     const QString &sql, const Params &params, const std::function<void(const QSqlRecord &)> &accept)
 {
     requireParams(sql, params);
+    // Each value as text, NULL as none; a text longer than the server takes
+    // is refused before anything is sent.
+    QHash<QString, std::optional<QByteArray>> texts;
+    for (const Param &param : params) {
+        std::optional<QByteArray> &text = texts[QLatin1String(param.name)];
+        if (!isNullValue(param.value))
+            text = textOf(param.value);
+        if (text && text->size() > longestText)
+            throw DbError(Outcome { Said::Kind::DbValueTooLong });
+    }
+
     ISC_STATUS_ARRAY status;
     isc_tr_handle transaction = 0;
-    isc_db_handle attachment = 0;
+    // Rolled back on every way out but its commit.
+    const auto rollBack = qScopeGuard([&] {
+        ISC_STATUS_ARRAY ignored;
+        if (transaction && isc_rollback_transaction(ignored, &transaction))
+            m_lost = true;
+    });
     // A link found dead as the transaction starts (the server was restarted
     // since the last statement): nothing was sent; once more on a new
     // connection.
+    isc_db_handle attachment = 0;
     for (int tries = 1;; ++tries) {
         openedConnection();
         attachment = m_attachment;
@@ -140,102 +221,59 @@ void Database::runReadingCommitted(
             fail(error);
         m_lost = true;
     }
-    const auto rollBack = [&] {
-        ISC_STATUS_ARRAY ignored;
-        if (isc_rollback_transaction(ignored, &transaction))
-            m_lost = true;
-    };
 
-    std::shared_ptr<NativeStatement> &statement = m_nativeStatements[sql];
-    if (!statement) {
-        auto prepared = std::make_shared<NativeStatement>();
+    // Prepared once on this connection; one that failed is prepared anew
+    // next time (a procedure changed meanwhile, a connection replaced).
+    std::shared_ptr<NativeStatement> &cached = m_nativeStatements[sql];
+    if (!cached) {
+        cached = std::make_shared<NativeStatement>();
         QString marked = sql;
-        prepared->names = toMarkers(marked);
+        cached->names = toMarkers(marked);
         const QByteArray text = marked.toUtf8();
-        Descriptor probe(1);
-        if (isc_dsql_allocate_statement(status, &attachment, &prepared->handle)
-            || isc_dsql_prepare(status, &transaction, &prepared->handle, 0, text.constData(), dialect, probe.area())) {
-            const QSqlError error = errorOf(status);
-            isc_dsql_free_statement(status, &prepared->handle, DSQL_drop);
-            m_nativeStatements.remove(sql);
-            rollBack();
-            fail(error);
-        }
-        prepared->outputs = probe.area()->sqld;
-        prepared->inputs = short(prepared->names.size());
-        statement = prepared;
+        if (isc_dsql_allocate_statement(status, &attachment, &cached->handle)
+            || isc_dsql_prepare(status, &transaction, &cached->handle, 0, text.constData(), dialect, nullptr))
+            failStatement(sql, errorOf(status));
     }
-    const std::shared_ptr<NativeStatement> running = statement;
-
-    Descriptor input(running->inputs);
-    Descriptor output(running->outputs);
-    if (isc_dsql_describe_bind(status, &running->handle, dialect, input.area())
-        || isc_dsql_describe(status, &running->handle, dialect, output.area())) {
-        rollBack();
-        fail(errorOf(status));
+    const std::shared_ptr<NativeStatement> statement = cached;
+    Descriptor input(short(statement->names.size()));
+    Descriptor output(1);
+    if (isc_dsql_describe_bind(status, &statement->handle, dialect, input.area())
+        || isc_dsql_describe(status, &statement->handle, dialect, output.area()))
+        failStatement(sql, errorOf(status));
+    if (output.area()->sqld > output.area()->sqln) {
+        output = Descriptor(output.area()->sqld);
+        if (isc_dsql_describe(status, &statement->handle, dialect, output.area()))
+            failStatement(sql, errorOf(status));
     }
-    input.buffers.assign(size_t(input.area()->sqld), {});
-    input.indicators.assign(size_t(input.area()->sqld), 0);
-    for (short i = 0; i < input.area()->sqld; ++i) {
-        const QString &name = running->names.at(i);
-        QVariant value;
-        for (const Param &param : params)
-            value = QLatin1String(param.name) == name ? param.value : value;
-        XSQLVAR &var = input.area()->sqlvar[i];
-        const int type = var.sqltype & ~1;
-        if (type != SQL_VARYING && type != SQL_TEXT)
-            var.sqlsubtype = 0;
-        const QByteArray text = value.isNull() ? QByteArray() : textOf(value);
-        var.sqltype = SQL_VARYING + 1;
-        var.sqlscale = 0;
-        var.sqllen = short(std::max<qsizetype>(text.size(), 1));
-        std::vector<char> &buffer = input.buffers[size_t(i)];
-        buffer.resize(size_t(var.sqllen) + 2);
-        const auto length = short(text.size());
-        memcpy(buffer.data(), &length, sizeof length);
-        memcpy(buffer.data() + 2, text.constData(), size_t(text.size()));
-        var.sqldata = buffer.data();
-        input.indicators[size_t(i)] = value.isNull() ? -1 : 0;
-        var.sqlind = &input.indicators[size_t(i)];
-    }
+    input.writeAsText(statement->names, texts);
     output.readAsText();
 
     ++m_usage.statements;
     m_running = true;
     const ISC_STATUS ran
-        = isc_dsql_execute2(status, &transaction, &running->handle, dialect, input.area(), output.area());
+        = isc_dsql_execute2(status, &transaction, &statement->handle, dialect, input.area(), output.area());
     m_running = false;
-    if (ran) {
-        const QSqlError error = errorOf(status);
-        rollBack();
-        fail(error);
-    }
-    QSqlRecord row;
-    for (short i = 0; i < output.area()->sqld; ++i) {
-        const XSQLVAR &var = output.area()->sqlvar[i];
-        QSqlField field(QString::fromUtf8(var.aliasname, var.aliasname_length), QMetaType(QMetaType::QString));
-        if (output.indicators[size_t(i)] >= 0) {
-            short length = 0;
-            memcpy(&length, var.sqldata, sizeof length);
-            field.setValue(QString::fromUtf8(var.sqldata + 2, length));
-        }
-        row.append(field);
-    }
-    try {
-        accept(row);
-    } catch (...) {
-        rollBack();
-        throw;
-    }
+    if (ran)
+        failStatement(sql, errorOf(status));
+    accept(output.row());
 
     if (beforeCommit())
         beforeCommit()();
     if (isc_commit_transaction(status, &transaction)) {
         DbError failure(errorOf(status));
-        rollBack();
         failure.setAtCommit();
         m_lost = m_lost || failure.isConnectionLost();
         throw failure;
     }
     ++m_usage.commits;
+}
+
+void Database::failStatement(const QString &sql, const QSqlError &error)
+{
+    if (const std::shared_ptr<NativeStatement> statement = m_nativeStatements.take(sql)) {
+        ISC_STATUS_ARRAY ignored;
+        if (statement->handle)
+            isc_dsql_free_statement(ignored, &statement->handle, DSQL_drop);
+    }
+    fail(error);
 }

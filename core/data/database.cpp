@@ -202,6 +202,7 @@ void Database::open()
         throw DbError(Outcome { Said::Kind::DbDriverMissing });
     if (m_name.isEmpty())
         throw DbError(Outcome { Said::Kind::DbNotNamed });
+    dropNativeStatements(); // of a connection opened before
     if (!db.open())
         throw DbError(db.lastError());
     const QVariant handle = db.driver()->handle();

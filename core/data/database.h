@@ -134,6 +134,7 @@ private:
     struct NativeStatement;
     explicit Database(const QString &connectionName);
     void dropNativeStatements();
+    [[noreturn]] void failStatement(const QString &sql, const QSqlError &error);
     void addConnection();
     void discardConnection();
     QSqlDatabase openedConnection();

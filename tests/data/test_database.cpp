@@ -48,6 +48,57 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select OBS from VENT_COMTPOI_CODEBARRE").toString(), QStringLiteral("vu"));
     }
 
+    // A statement in a transaction that reads what is committed, through the
+    // client library: values go as text and NULL as Qt's driver sends them, a
+    // text too long is refused before anything starts, an answer refused
+    // rolls back, and a statement that failed is prepared anew.
+    void readingCommitted()
+    {
+        TestDatabase test;
+        const QString echo = "execute procedure TEST_ECHO(:A, :D, :N)";
+        test.db().define("create procedure TEST_ECHO (A varchar(10), D timestamp, N numeric(18, 2)) returns (R "
+                         "varchar(80), E integer) as begin R = coalesce(A, '-') || '|' || coalesce(D, '-') || '|' || "
+                         "coalesce(N, '-'); E = 5; insert into TALVO_TRACE_VENTE (ACTION) values ('ECHO'); end");
+        const QDateTime moment(QDate(2026, 12, 11), QTime(9, 30, 0, 123));
+        const struct
+        {
+            Params params;
+            QString answer;
+        } cases[] = {
+            { { { "A", "àé" }, { "D", moment }, { "N", "12.50" } }, "àé|2026-12-11 09:30:00.1230|12.50" },
+            { { { "A", QString() }, { "D", QDateTime() }, { "N", QVariant() } }, "-|-|-" },
+            { { { "A", "" }, { "D", QVariant() }, { "N", -3 } }, "|-|-3.00" },
+        };
+        for (const auto &each : cases) {
+            QSqlRecord answer;
+            test.db().runReadingCommitted(echo, each.params, [&](const QSqlRecord &row) { answer = row; });
+            QCOMPARE(answer.value("R").toString(), each.answer);
+            QCOMPARE(answer.value("E").toInt(), 5);
+        }
+        const auto traces = [] { return TestDatabase::scalar("select count(*) from TALVO_TRACE_VENTE").toInt(); };
+        QCOMPARE(traces(), 3);
+        QVERIFY_THROWS_EXCEPTION(DbError,
+            test.db().runReadingCommitted(
+                echo, { { "A", QString(40000, 'x') }, { "D", QVariant() }, { "N", QVariant() } }, [](auto &) {}));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+            test.db().runReadingCommitted(echo, { { "A", "x" }, { "D", QVariant() }, { "N", QVariant() } },
+                [](auto &) { throw AppError("refused"); }));
+        QCOMPARE(traces(), 3);
+        // Prepared once: the procedure changed meanwhile runs as it was
+        // prepared until a call fails, then as it is.
+        test.db().define("alter procedure TEST_ECHO (A varchar(10), D timestamp, N numeric(18, 2)) returns (R "
+                         "varchar(80), E integer) as begin R = 'new'; E = 6; end");
+        const auto answerTo = [&](const QString &a) {
+            QSqlRecord answer;
+            test.db().runReadingCommitted(echo, { { "A", a }, { "D", QVariant() }, { "N", QVariant() } },
+                [&](const QSqlRecord &row) { answer = row; });
+            return answer.value("E").toInt();
+        };
+        QCOMPARE(answerTo("x"), 5);
+        QVERIFY_THROWS_EXCEPTION(DbError, answerTo("longer than ten"));
+        QCOMPARE(answerTo("x"), 6);
+    }
+
     // A shop's database made by the other programs, without what TALVO adds:
     // said at start-up, then upgraded once, data untouched, and it validates.
     // A shop whose database keeps users and options in fixed-width (CHAR)
