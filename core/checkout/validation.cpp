@@ -246,9 +246,11 @@ int validateBasket(
     if (sales.size() > longestSaleText
         || validationEvent({}, 0, discount, paid, validatedSalesOf(rows)).detail.size() > longestSaleText)
         throw AppError(Said::Kind::ValidationBasketTooLarge, { rows.size() });
-    // A validation that finds the turn taken meanwhile by another station
-    // gets an update conflict when that one commits, and starts again with
-    // the new largest number. The basket's sales are taken before the turn
+    // A validation that finds the turn taken by another station waits on
+    // the server, behind the stations that came before it, and takes it once
+    // they have committed (see TALVO_FILE); it starts again here only when a
+    // sale it changed was changed meanwhile (an update conflict), or when the
+    // answer is not its own. The basket's sales are taken before the turn
     // (see TALVO_VALIDER_PANIER): a sale held by a counter station keeps this
     // station waiting, never the others. A holder of the turn frozen past the
     // lease's bound is ended meanwhile (see TurnLease).

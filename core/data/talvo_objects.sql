@@ -69,6 +69,33 @@ CREATE TABLE TALVO_NUMEROTATION (
 INSERT INTO TALVO_NUMEROTATION (CLE, VALIDATIONS)
     SELECT 1, COALESCE(MAX(NUM_GLOBAL), 0) FROM VENT_COMTPOI_CODEBARRE;
 
+/* The order in which validations reading what is committed come to the
+   turn: each draws the next place (TALVO_PLACES, which no rollback takes
+   back), holds its slot, and waits for the validation at the place before,
+   which holds its own slot until it ends. When the turn is given, the next
+   station in that order takes it, where all the waiting ones would race for
+   it and some lose again and again. 128 slots, updated in place: a station
+   that finds its slot still held (more than 128 waiting) waits for the turn
+   as all did before. */
+-- TABLE TALVO_FILE
+CREATE TABLE TALVO_FILE (
+    SLOT  SMALLINT NOT NULL,
+    PLACE BIGINT DEFAULT 0 NOT NULL,
+    CONSTRAINT PK_TALVO_FILE PRIMARY KEY (SLOT)
+);
+CREATE SEQUENCE TALVO_PLACES;
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE VARIABLE SLOT SMALLINT = 0;
+BEGIN
+  WHILE (SLOT < 128) DO
+  BEGIN
+    INSERT INTO TALVO_FILE (SLOT) VALUES (:SLOT);
+    SLOT = SLOT + 1;
+  END
+END^
+SET TERM ; ^
+
 /* A basket's validation, in one statement, so that it costs one exchange with
    the server. VENTES lists the basket's sales by key, each as "CLE_AUTO_VENT;"
    (a station of an earlier TALVO gives "N_VENT@DATE_VENTE;" instead, which
@@ -116,6 +143,8 @@ DECLARE VARIABLE MONTANT    NUMERIC(18, 2);
 DECLARE VARIABLE JOUR       DATE;
 DECLARE VARIABLE TOTAL      NUMERIC(18, 2);
 DECLARE VARIABLE T          INTEGER;
+DECLARE VARIABLE PLACE      BIGINT;
+DECLARE VARIABLE ATTEND     SMALLINT;
 BEGIN
   NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = ''; CLES = ''; TOTAL = 0; VALIDEES = ''; JOURS = '';
   /* Only a cashier who may still log in validates: one deleted or blocked
@@ -164,16 +193,38 @@ BEGIN
     NUM = -3;
     EXIT;
   END
-  /* The turn. In a transaction that reads what is committed (a station's
-     validation), a turn another station holds is waited for, and taken once
-     that one has committed: only this statement is made again, as often as
-     it takes, the sales keep what was done to them above. A snapshot (an
-     earlier TALVO) cannot change a row committed since it began: the update
-     conflict ends the procedure, and the caller starts again. */
+  /* A transaction that reads what is committed and waits on locks (a
+     station's validation) takes its place in the order (see TALVO_FILE):
+     it holds its slot, and waits for the one before to end, a conflict
+     then saying it has. */
+  ATTEND = IIF(RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED'
+    AND RDB$GET_CONTEXT('SYSTEM', 'LOCK_TIMEOUT') <> '0', 1, 0);
+  IF (ATTEND = 1) THEN
+  BEGIN
+    PLACE = GEN_ID(TALVO_PLACES, 1);
+    BEGIN
+      UPDATE TALVO_FILE SET PLACE = :PLACE WHERE SLOT = MOD(:PLACE, 128);
+      WHEN SQLCODE -913 DO
+        PLACE = NULL;
+    END
+    IF (PLACE IS NOT NULL) THEN
+    BEGIN
+      UPDATE TALVO_FILE SET PLACE = PLACE WHERE SLOT = MOD(:PLACE - 1, 128);
+      WHEN SQLCODE -913 DO
+        PLACE = 0;
+    END
+  END
+  /* The turn. In such a transaction, a turn another station holds is
+     waited for, and taken once that one has committed: only this statement
+     is made again, as often as it takes, the sales keep what was done to them
+     above. A snapshot (an earlier TALVO) cannot change a row committed since
+     it began, and a transaction that does not wait would go round without
+     end: the update conflict ends the procedure, and the caller starts
+     again. */
   T = NULL;
   WHILE (T IS NULL) DO
   BEGIN
-    IF (RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') THEN
+    IF (ATTEND = 1) THEN
     BEGIN
       UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
       T = ROW_COUNT;

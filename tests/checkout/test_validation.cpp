@@ -524,6 +524,48 @@ private slots:
         QVERIFY2(conflict->isUpdateConflict(), qPrintable(conflict->outcome().technical()));
         QCOMPARE(validatedCount(), 1);
     }
+
+    // Stations that come to the turn while another holds it take it in the
+    // order they came, each once the one before has ended: none is overtaken
+    // again and again. Six stations, 120 ms apart, behind a holder: the
+    // tickets follow their order (by chance, one time in 720).
+    void turnTakenInTheOrderStationsCame()
+    {
+        TestDatabase test;
+        addCashiers();
+        const int stations = 6;
+        QList<BasketRow> baskets;
+        for (int key = 1; key <= stations; ++key) {
+            addSale(key, QStringLiteral("20000000000%1").arg(key), 10);
+            const Rows sale
+                = test.db().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K", { { "K", key } });
+            Basket basket;
+            basket.add(sale.first(), sale.first().value("CODE_BRRE").toString());
+            baskets.append(basket.rows().first());
+        }
+        std::thread holder = holdNumbering(test.path(), 120 * stations + 400);
+        std::vector<int> tickets(stations, 0);
+        std::vector<std::thread> tills;
+        for (int i = 0; i < stations; ++i) {
+            tills.emplace_back([&, i] {
+                try {
+                    tickets[size_t(i)] = validateBasket({ baskets[i] }, 0, 10, "2");
+                } catch (const AppError &) {
+                    tickets[size_t(i)] = -1;
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        }
+        for (std::thread &till : tills)
+            till.join();
+        holder.join();
+        QStringList order;
+        for (const int ticket : tickets)
+            order.append(QString::number(ticket));
+        for (int i = 0; i < stations; ++i)
+            QVERIFY2(
+                tickets[size_t(i)] == tickets[0] + i, qPrintable("tickets in the stations' order: " + order.join(' ')));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestValidation)
