@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 
 // What the benchmarks share: timing a piece of work over many runs, and the
@@ -25,10 +26,11 @@ inline Figures figures(QList<double> times)
 }
 
 // Milliseconds of each run of work(run).
-template<typename Work> Figures timeRuns(int runs, Work work)
+template<typename Work> Figures timeRuns(int runs, Work work, int pauseMs = 0)
 {
     QList<double> times;
     for (int run = 0; run < runs; ++run) {
+        QThread::msleep(ulong(pauseMs));
         QElapsedTimer clock;
         clock.start();
         work(run);
@@ -58,12 +60,16 @@ inline Database &openBenchDatabase(const QString &name)
 
 // The limit of any write: a bare durable commit through the connection (one
 // row updated, committed), in milliseconds.
-inline Figures timeBareCommits(int runs)
+inline Figures timeBareCommits(int runs, int pauseMs = 0)
 {
     Database &db = Database::instance();
-    return timeRuns(runs, [&](int) {
-        db.inTransaction([&] { db.execute("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1"); });
-    });
+    return timeRuns(
+        runs,
+        [&](int) {
+            db.inTransaction(
+                [&] { db.execute("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1"); });
+        },
+        pauseMs);
 }
 
 // The answers this process has waited for from a server so far (round

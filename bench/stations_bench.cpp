@@ -169,11 +169,18 @@ int main(int argc, char *argv[])
                "numbers |\n"
                "|---|---|---|---|---|---|---|---|\n";
         openBenchDatabase(args[0]);
-        const Figures commit = timeBareCommits(300);
+        // Back to back, then one every 100 ms: a connection (and a machine)
+        // that idles between commits answers slower than one kept busy, and
+        // the shop's pace is measured against the latter.
+        for (const int pauseMs : { 0, 100 }) {
+            const Figures commit = timeBareCommits(pauseMs > 0 ? 150 : 300, pauseMs);
+            QTextStream(stdout) << QStringLiteral("| bare durable commit, %1 | 1 | | %2 | %3 | | | |\n")
+                                       .arg(pauseMs > 0 ? QStringLiteral("one every 100 ms")
+                                                        : QStringLiteral("back to back"))
+                                       .arg(commit.median, 0, 'f', 2)
+                                       .arg(commit.p99, 0, 'f', 2);
+        }
         Database::instance().close();
-        QTextStream(stdout) << QStringLiteral("| bare durable commit | 1 | | %1 | %2 | | | |\n")
-                                   .arg(commit.median, 0, 'f', 2)
-                                   .arg(commit.p99, 0, 'f', 2);
         for (const int count : { 1, 2, 4, 8, 16, 72, 100 })
             runStations(args[0], count, seconds, 0, QStringLiteral("flat out"));
         for (const int count : { 16, 100 })
