@@ -33,30 +33,16 @@ QSqlError errorOf(const ISC_STATUS *status)
     return QSqlError(QString(), text, QSqlError::StatementError, QString::number(isc_sqlcode(status)));
 }
 
-// Each ":NAME" of the text (outside its quoted texts) becomes a "?" marker;
-// returns the names in the markers' order.
+// Each ":NAME" of the text becomes a "?" marker; returns the names in the
+// markers' order.
 QStringList toMarkers(QString &sql)
 {
     QStringList names;
-    QString marked;
-    bool quoted = false;
-    for (qsizetype at = 0; at < sql.size(); ++at) {
-        const QChar c = sql.at(at);
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char(':') && at + 1 < sql.size()
-            && (sql.at(at + 1).isLetter() || sql.at(at + 1) == QLatin1Char('_'))) {
-            qsizetype end = at + 1;
-            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
-                ++end;
-            names.append(sql.mid(at + 1, end - at - 1));
-            marked += QLatin1Char('?');
-            at = end - 1;
-            continue;
-        }
-        marked += c;
+    const QList<Placeholder> placeholders = placeholdersIn(sql);
+    for (auto placeholder = placeholders.crbegin(); placeholder != placeholders.crend(); ++placeholder) {
+        sql.replace(placeholder->at, placeholder->length, QStringLiteral("?"));
+        names.prepend(placeholder->name);
     }
-    sql = marked;
     return names;
 }
 

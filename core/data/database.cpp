@@ -16,6 +16,30 @@ const QString mainConnectionName = QStringLiteral("UniConnection1");
 const QString networkErrorCode = QStringLiteral("-902");
 } // namespace
 
+QList<Placeholder> placeholdersIn(const QString &sql)
+{
+    QList<Placeholder> found;
+    bool quoted = false;
+    for (qsizetype at = 0; at < sql.size(); ++at) {
+        const QChar c = sql.at(at);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == QLatin1Char('?')) {
+            found.append({ at, 1, QStringLiteral("?") });
+        } else if (c == QLatin1Char(':') && at + 1 < sql.size()
+            && (sql.at(at + 1).isLetter() || sql.at(at + 1) == QLatin1Char('_'))) {
+            qsizetype end = at + 1;
+            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
+                ++end;
+            found.append({ at, end - at, sql.mid(at + 1, end - at - 1) });
+            at = end - 1;
+        }
+    }
+    return found;
+}
+
 bool DbError::isConnectionLost() const
 {
     return m_sqlCode == networkErrorCode;
@@ -277,31 +301,14 @@ std::function<void()> &Database::beforeCommit()
 
 namespace {
 
-// The parameters a statement's text asks for, outside its quoted texts: each
-// ":NAME" once, and "?" for each marker.
+// The parameters a statement's text asks for: each ":NAME" once, and "?" for
+// each marker.
 QStringList placeholdersOf(const QString &sql)
 {
     QStringList names;
-    bool quoted = false;
-    for (qsizetype at = 0; at < sql.size(); ++at) {
-        const QChar c = sql.at(at);
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted)
-            continue;
-        if (c == QLatin1Char('?')) {
-            names.append(QStringLiteral("?"));
-        } else if (c == QLatin1Char(':') && at + 1 < sql.size()
-            && (sql.at(at + 1).isLetter() || sql.at(at + 1) == QLatin1Char('_'))) {
-            qsizetype end = at + 1;
-            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
-                ++end;
-            const QString name = sql.mid(at + 1, end - at - 1);
-            if (!names.contains(name))
-                names.append(name);
-            at = end - 1;
-        }
-    }
+    for (const Placeholder &placeholder : placeholdersIn(sql))
+        if (placeholder.name == QLatin1String("?") || !names.contains(placeholder.name))
+            names.append(placeholder.name);
     return names;
 }
 

@@ -61,6 +61,16 @@ struct Param
 };
 using Params = QList<Param>;
 
+// A parameter in a statement's text, outside its quoted texts: a ":NAME"
+// (name without the colon) or a "?" marker (name "?"), where it stands.
+struct Placeholder
+{
+    qsizetype at;
+    qsizetype length;
+    QString name;
+};
+QList<Placeholder> placeholdersIn(const QString &sql); // in the text's order
+
 // The connection of the program to the shared Firebird database: one for the
 // user-interface thread, and one of its own for any other thread (the
 // validation's, see Checkout), opened with the same settings.
