@@ -127,55 +127,53 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
 {
     bool isKey = false;
     const int key = userKey.toInt(&isKey);
-    {
-        const QVariant user = isKey ? QVariant(key) : QVariant();
-        const int foreseenTicket = lastTicketDrawn() + 1;
-        const QString foreseenSales = validatedSalesOf(rows);
-        const MoneyEvent foreseen = validationEvent(user, foreseenTicket, discount, paid, foreseenSales);
-        // Nothing foreseen before this thread's first ticket: the database
-        // makes the link then, as when another station wrote meanwhile.
-        const std::optional<MoneyRecord::PredictedLink> link
-            = lastTicketDrawn() > 0 && !foreseenSales.isEmpty() ? MoneyRecord::predictLink(foreseen) : std::nullopt;
-        // Read committed: a turn taken by another station is waited for and
-        // taken once that one commits, within the procedure (see
-        // TALVO_VALIDER_PANIER), where a snapshot would start again.
-        Database::instance().runReadingCommitted(CheckoutSql::validation,
-            { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() },
-                { "CLE_USER_VALIDE", user }, { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
-                { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
-                { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
-                { "P_MOMENT", link ? link->moment : QDateTime::currentDateTime() },
-                { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount->text() },
-                { "P_DETAIL", foreseen.detail },
-                { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } },
-            [&](const QSqlRecord &outcome) {
-                number = outcome.value(QStringLiteral("NUM")).toInt();
-                const QString others = salesOfAnotherBasket(outcome, rows, number > 0);
-                if (!others.isEmpty())
-                    throw AnswerOfAnotherBasket { others };
-                if (number == -2)
-                    throw CashierNoLongerAllowed(Said::Kind::ValidationCashierNoLongerAllowed);
-                const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
-                if (!closedText.isEmpty())
-                    throw SalesNoLongerOpen(saleNumbersOf(closedText, rows));
-                if (number == -1)
-                    throw AppError(Said::Kind::ValidationNumberingRowMissing);
-                if (number == -3)
-                    throw AppError(Said::Kind::ValidationRefusedByDatabase, { discount.text(), paid.text() });
-                // Exactly the basket's sales change, or nothing does.
-                const int open = outcome.value(QStringLiteral("OUVERTES")).toInt();
-                const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
-                if (number <= 0 || open != rows.size() || changed != rows.size())
-                    throw AppError(Said::Kind::ValidationWrongSales, { changed, rows.size() });
-                // The validation's link, foreseen or made by the database: the next is
-                // foreseen after it.
-                if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
-                    throw AppError(Said::Kind::ValidationNotWritten);
-                MoneyRecord::noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
-                    outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
-                lastTicketDrawn() = number;
-            });
-    }
+    const QVariant user = isKey ? QVariant(key) : QVariant();
+    const int foreseenTicket = lastTicketDrawn() + 1;
+    const QString foreseenSales = validatedSalesOf(rows);
+    const MoneyEvent foreseen = validationEvent(user, foreseenTicket, discount, paid, foreseenSales);
+    // Nothing foreseen before this thread's first ticket: the database
+    // makes the link then, as when another station wrote meanwhile.
+    const std::optional<MoneyRecord::PredictedLink> link
+        = lastTicketDrawn() > 0 && !foreseenSales.isEmpty() ? MoneyRecord::predictLink(foreseen) : std::nullopt;
+    // Read committed: a turn taken by another station is waited for and
+    // taken once that one commits, within the procedure (see
+    // TALVO_VALIDER_PANIER), where a snapshot would start again.
+    Database::instance().runReadingCommitted(CheckoutSql::validation,
+        { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() }, { "CLE_USER_VALIDE", user },
+            { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
+            { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
+            { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
+            { "P_MOMENT", link ? link->moment : QDateTime::currentDateTime() },
+            { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount->text() },
+            { "P_DETAIL", foreseen.detail },
+            { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } },
+        [&](const QSqlRecord &outcome) {
+            number = outcome.value(QStringLiteral("NUM")).toInt();
+            const QString others = salesOfAnotherBasket(outcome, rows, number > 0);
+            if (!others.isEmpty())
+                throw AnswerOfAnotherBasket { others };
+            if (number == -2)
+                throw CashierNoLongerAllowed(Said::Kind::ValidationCashierNoLongerAllowed);
+            const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
+            if (!closedText.isEmpty())
+                throw SalesNoLongerOpen(saleNumbersOf(closedText, rows));
+            if (number == -1)
+                throw AppError(Said::Kind::ValidationNumberingRowMissing);
+            if (number == -3)
+                throw AppError(Said::Kind::ValidationRefusedByDatabase, { discount.text(), paid.text() });
+            // Exactly the basket's sales change, or nothing does.
+            const int open = outcome.value(QStringLiteral("OUVERTES")).toInt();
+            const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
+            if (number <= 0 || open != rows.size() || changed != rows.size())
+                throw AppError(Said::Kind::ValidationWrongSales, { changed, rows.size() });
+            // The validation's link, foreseen or made by the database: the next is
+            // foreseen after it.
+            if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
+                throw AppError(Said::Kind::ValidationNotWritten);
+            MoneyRecord::noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
+                outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
+            lastTicketDrawn() = number;
+        });
     return number;
 }
 
