@@ -29,20 +29,19 @@ void recordTheTickets(Database &db)
 {
     if (db.select(MoneyRecordSql::lastLink).size() > 0)
         return;
-    MoneyRecord::setStation(QStringLiteral("CAISSE-BANC"));
     db.inTransaction([&] {
-        QSqlRecord last;
         const Rows sales = db.select(
             "select NUM_GLOBAL, CLE_AUTO_VENT, MONTANT, REMIS, VERSMENT, CLE_USER_VALIDE from VENT_COMTPOI_CODEBARRE "
             "where VALIDE = 'True' order by NUM_GLOBAL");
         for (const QSqlRecord &sale : sales) {
-            const MoneyEvent event { MoneyRecord::validation, sale.value(5), sale.value(0),
-                Amount::fromColumn(sale.value(4)),
-                QStringLiteral("remise=%1;net=%2;ventes=%3:%4")
-                    .arg(Amount::fromColumn(sale.value(3)).text(), Amount::fromColumn(sale.value(4)).text(),
-                        sale.value(1).toString(), Amount::fromColumn(sale.value(2)).text()) };
-            MoneyRecord::appendAfter(db, last, event);
-            last = db.select(MoneyRecordSql::lastLink).first();
+            db.select(MoneyRecordSql::link,
+                { { "P_GENRE", MoneyRecord::validation }, { "P_ID_POSTE", QStringLiteral("CAISSE-BANC") },
+                    { "P_CLE_USER", sale.value(5) }, { "P_NUM_GLOBAL", sale.value(0) },
+                    { "P_MONTANT", Amount::fromColumn(sale.value(4)).text() },
+                    { "P_DETAIL",
+                        QStringLiteral("remise=%1;net=%2;ventes=%3:%4")
+                            .arg(Amount::fromColumn(sale.value(3)).text(), Amount::fromColumn(sale.value(4)).text(),
+                                sale.value(1).toString(), Amount::fromColumn(sale.value(2)).text()) } });
         }
     });
 }

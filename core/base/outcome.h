@@ -104,6 +104,7 @@ enum class Kind {
 
     // Sales list
     SaleGone,
+    TicketNotFound, // ticket
     SaleChangedMeanwhile, // sale number, changes (a list)
     SaleNowValidated,
     SaleNowUnvalidated,

@@ -7,19 +7,15 @@
 const CashMovementTable &CashMovementTable::feedings()
 {
     static const CashMovementTable table { CashSql::stat_alimontation, CashSql::stat_alimontationPeriod,
-        CashSql::ALIMONTAT_CASSE, CashSql::deleteAlimontation, CashSql::alimontationByKey,
         QStringLiteral("CLE_ALMIANTATION"), QStringLiteral("DATE_ALIMONTATION"), QStringLiteral("MONTANT_ALIMONTATION"),
-        { "DATE_ALIMONTATION", "MONTANT_ALIMONTATION", "OBSERVATION", "cle_user", "TYPE_ALIMENTATION", "CLE_CAISSE" },
-        "CLE_ALMIANTATION", MoneyRecord::feeding };
+        MoneyRecord::feeding };
     return table;
 }
 
 const CashMovementTable &CashMovementTable::withdrawals()
 {
-    static const CashMovementTable table { CashSql::stat_retrait, CashSql::stat_retraitPeriod, CashSql::RETRIAE_CASSE,
-        CashSql::deleteRetrait, CashSql::retraitByKey, QStringLiteral("CLE_RETRAIE"), QStringLiteral("DATE_RETRIAE"),
-        QStringLiteral("MONTANT_RETARIAE"),
-        { "DATE_RETRIAE", "MONTANT_RETARIAE", "observation", "cle_user", "TYPE_RETRIE", "CLE_CAISSE" }, "CLE_RETRAIE",
+    static const CashMovementTable table { CashSql::stat_retrait, CashSql::stat_retraitPeriod,
+        QStringLiteral("CLE_RETRAIE"), QStringLiteral("DATE_RETRIAE"), QStringLiteral("MONTANT_RETARIAE"),
         MoneyRecord::withdrawal };
     return table;
 }
@@ -49,38 +45,33 @@ void requireRecordableMovement(const CashMovement &movement)
         throw AppError(Said::Kind::MovementObservationTooLong, { observationLength });
 }
 
+namespace {
+// What a movement procedure answered: done, or nothing written.
+bool done(const QSqlRecord &outcome)
+{
+    const int done = outcome.value(QStringLiteral("FAIT")).toInt();
+    if (done == -2)
+        throw AppError(Said::Kind::NumberingRowMissing);
+    if (done < 0)
+        throw AppError(Said::Kind::RecordEventNotWritten);
+    return done == 1;
+}
+} // namespace
+
 void recordCashMovement(const CashMovementTable &table, const CashMovement &movement)
 {
     requireRecordableMovement(movement);
-    // The type is left empty, as the other programs of the system leave it.
-    const auto &names = table.insertParams;
-    MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
-        Database::instance().execute(table.insertSql,
-            { { names[0], movement.date }, { names[1], movement.amount.text() }, { names[2], movement.observation },
-                { names[3], movement.userKey }, { names[4], QVariant(QMetaType(QMetaType::QString)) },
-                { names[5], movement.registerKey } });
-        return MoneyEvent { table.recordKind, movement.userKey, QVariant(), movement.amount,
-            QStringLiteral("date=%1;caisse=%2")
-                .arg(movement.date.toString(Qt::ISODate), QString::number(movement.registerKey)) };
-    });
+    done(MoneyRecord::run(CashSql::recordMovement,
+        { { "P_GENRE", table.recordKind }, { "P_DATE", movement.date }, { "P_MONTANT", movement.amount.text() },
+            { "P_OBSERVATION", movement.observation }, { "P_CLE_USER", movement.userKey },
+            { "P_CLE_CAISSE", movement.registerKey }, { "P_ID_POSTE", MoneyRecord::station() } }));
 }
 
 bool deleteCashMovement(const CashMovementTable &table, int key, const QVariant &userKey)
 {
-    bool deleted = false;
-    MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
-        Database &db = Database::instance();
-        const Rows movement = db.select(table.byKeySql, { { table.keyParam, key } });
-        deleted = !movement.isEmpty() && db.execute(table.deleteSql, { { table.keyParam, key } }) > 0;
-        if (!deleted)
-            return std::nullopt;
-        return MoneyEvent { MoneyRecord::movementDeleted, userKey, QVariant(),
-            Amount::fromColumn(movement.first().value(1)),
-            QStringLiteral("genre=%1;cle=%2;date=%3;caisse=%4")
-                .arg(table.recordKind, QString::number(key), movement.first().value(0).toDate().toString(Qt::ISODate),
-                    movement.first().value(2).toString()) };
-    });
-    return deleted;
+    return done(MoneyRecord::run(CashSql::deleteMovement,
+        { { "P_GENRE", table.recordKind }, { "P_CLE", key }, { "P_CLE_USER", userKey },
+            { "P_ID_POSTE", MoneyRecord::station() } }));
 }
 
 Rows listCashRegisters()

@@ -4,7 +4,6 @@
 #include "core/data/money_column.h"
 
 #include <QDate>
-#include <array>
 
 // One of the two tables of cash movements: the money put into a cash register
 // outside sales (feedings) or taken out of it (withdrawals).
@@ -12,17 +11,10 @@ struct CashMovementTable
 {
     QString listSql; // every movement, by date
     QString periodSql; // the movements of a period, both days included
-    QString insertSql;
-    QString deleteSql; // by key
-    QString byKeySql; // date, amount and register of one movement, by key
     QString keyField;
     QString dateField;
     QString amountField;
-    // The names of insertSql's parameters: date, amount, observation, user,
-    // type, register; and deleteSql's, the key.
-    std::array<const char *, 6> insertParams;
-    const char *keyParam;
-    QString recordKind; // what the record of money events calls a movement of the table
+    QString recordKind; // what the record of money events and its procedures call a movement of the table
 
     static const CashMovementTable &feedings();
     static const CashMovementTable &withdrawals();
@@ -61,16 +53,16 @@ private:
     QDate m_to;
 };
 
-// Records a movement. A missing date, an amount of zero or less or an
-// observation too long is refused with an AppError before anything is
-// written. The amount is written as its decimal text. Throws DbError.
+// Records a movement, with its link in the record (see TALVO_MOUVEMENT). A
+// missing date, an amount of zero or less or an observation too long is
+// refused with an AppError before anything is written. Throws DbError.
 void recordCashMovement(const CashMovementTable &table, const CashMovement &movement);
 // What recordCashMovement refuses (no date, an amount of zero or less, too
 // long an observation), said before anything is asked. Throws AppError.
 void requireRecordableMovement(const CashMovement &movement);
 
-// Deletes the movement of that key; false when it no longer exists. Both are
-// recorded in the record of money events, in the same transaction.
+// Deletes the movement of that key, with its link in the record (see
+// TALVO_SUPPRIMER_MOUVEMENT); false when it no longer exists.
 bool deleteCashMovement(const CashMovementTable &table, int key, const QVariant &userKey);
 
 // Every cash register, as the database gives them.

@@ -16,29 +16,6 @@ inline const QString stat_alimontationPeriod = QStringLiteral(
     "select CLE_ALMIANTATION,DATE_ALIMONTATION ,MONTANT_ALIMONTATION ,OBSERVATION,CLE_USER,TYPE_ALIMENTATION,"
     "CLE_CAISSE ,(Select CAISSE from CAISSE where CAISSE.CLE_CAISSE=ALIMONTATION_CASEE.CLE_CAISSE) from "
     "ALIMONTATION_CASEE where DATE_ALIMONTATION between :d and :d1 order by DATE_ALIMONTATION asc");
-// The amounts are given as decimal text, cast so that the server reads them
-// (Qt's driver would pass a number through a double, losing the last cents
-// of the largest amounts).
-inline const QString ALIMONTAT_CASSE = QStringLiteral("insert into ALIMONTATION_CASEE(\n"
-                                                      "        DATE_ALIMONTATION,\n"
-                                                      "        MONTANT_ALIMONTATION,\n"
-                                                      "        OBSERVATION ,\n"
-                                                      "        cle_user,\n"
-                                                      "        TYPE_ALIMENTATION,\n"
-                                                      "        CLE_CAISSE )\n"
-                                                      "    values (\n"
-                                                      "        :DATE_ALIMONTATION,\n"
-                                                      "        cast(:MONTANT_ALIMONTATION as varchar(40)),\n"
-                                                      "        :OBSERVATION ,\n"
-                                                      "        :cle_user,\n"
-                                                      "        :TYPE_ALIMENTATION,\n"
-                                                      "        :CLE_CAISSE);");
-inline const QString alimontationByKey = QStringLiteral(
-    "select DATE_ALIMONTATION, cast(MONTANT_ALIMONTATION as varchar(24)), CLE_CAISSE from ALIMONTATION_CASEE "
-    "where CLE_ALMIANTATION = :CLE_ALMIANTATION");
-inline const QString deleteAlimontation
-    = QStringLiteral("delete from ALIMONTATION_CASEE where CLE_ALMIANTATION = :CLE_ALMIANTATION");
-
 // Cash withdrawals.
 inline const QString stat_retrait
     = QStringLiteral("select  CLE_RETRAIE ,DATE_RETRIAE ,MONTANT_RETARIAE,\n"
@@ -50,21 +27,14 @@ inline const QString stat_retraitPeriod = QStringLiteral(
     "select  CLE_RETRAIE ,DATE_RETRIAE ,MONTANT_RETARIAE, OBSERVATION ,CLE_USER ,TYPE_RETRIE ,CLE_CAISSE ,(Select "
     "CAISSE from CAISSE where CAISSE.CLE_CAISSE=RETRIAE_CASSE.CLE_CAISSE) from RETRIAE_CASSE where DATE_RETRIAE "
     "between :d and :d1 order by DATE_RETRIAE asc");
-inline const QString RETRIAE_CASSE = QStringLiteral("insert into RETRIAE_CASSE(\n"
-                                                    "        DATE_RETRIAE,\n"
-                                                    "        MONTANT_RETARIAE,\n"
-                                                    "        observation,\n"
-                                                    "        cle_user,\n"
-                                                    "        TYPE_RETRIE,CLE_CAISSE)\n"
-                                                    "    values (\n"
-                                                    "        :DATE_RETRIAE,\n"
-                                                    "        cast(:MONTANT_RETARIAE as varchar(40)),\n"
-                                                    "        :observation,\n"
-                                                    "        :cle_user,\n"
-                                                    "        :TYPE_RETRIE,:CLE_CAISSE);");
-inline const QString retraitByKey = QStringLiteral("select DATE_RETRIAE, cast(MONTANT_RETARIAE as varchar(24)), "
-                                                   "CLE_CAISSE from RETRIAE_CASSE where CLE_RETRAIE = :CLE_RETRAIE");
-inline const QString deleteRetrait = QStringLiteral("delete from RETRIAE_CASSE where CLE_RETRAIE = :CLE_RETRAIE");
+
+// A feeding or withdrawal recorded, or deleted, with its link (see
+// TALVO_MOUVEMENT and TALVO_SUPPRIMER_MOUVEMENT in core/data/talvo_objects.sql).
+inline const QString recordMovement
+    = QStringLiteral("execute procedure TALVO_MOUVEMENT(:P_GENRE, :P_DATE, :P_MONTANT,\n"
+                     "  :P_OBSERVATION, :P_CLE_USER, :P_CLE_CAISSE, :P_ID_POSTE)");
+inline const QString deleteMovement
+    = QStringLiteral("execute procedure TALVO_SUPPRIMER_MOUVEMENT(:P_GENRE, :P_CLE, :P_CLE_USER, :P_ID_POSTE)");
 
 // The cash registers.
 inline const QString LISTE_CAISSE = QStringLiteral("select *    \n from CAISSE");

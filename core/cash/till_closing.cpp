@@ -3,11 +3,9 @@
 #include "core/base/display_format.h"
 #include "core/base/event_log.h"
 #include "core/base/text_lines.h"
-#include "core/cash/drawer_events.h"
 #include "core/cash/till_closing_sql.h"
 #include "core/data/session.h"
 #include "core/record/money_record.h"
-#include "core/record/money_record_sql.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,53 +48,37 @@ TillClosing fromRow(const QSqlRecord &row)
 
 QString amountText(Cents amount)
 {
-    return MoneyRecord::amountText(fromCents(amount));
+    return Amount(amount).text();
 }
 
-// The station's Z so far: where it starts, after which Z, and its number if
-// it were recorded now.
-TillClosing startOf(Database &db, const QString &station)
+// The station's Z if it were recorded now, as the database reckons it from
+// the record (see TALVO_CHIFFRES_Z).
+TillClosing figuresNow(const QString &station)
 {
+    const QSqlRecord row
+        = Database::instance().select(TillClosingSql::figuresNow, { { "P_ID_POSTE", station } }).first();
+    const auto amount = [&](const char *field) { return toCents(row.value(QLatin1String(field))); };
     TillClosing closing;
     closing.station = station;
-    const Rows previous = db.select(TillClosingSql::stationLastClosing, { { "ID_POSTE", station } });
-    if (!previous.isEmpty()) {
-        closing.previousNumber = previous.first().value(QStringLiteral("NUMERO")).toInt();
-        closing.previousMoment = previous.first().value(QStringLiteral("MOMENT")).toDateTime();
-        closing.firstLink = previous.first().value(QStringLiteral("NUMERO_A")).toLongLong() + 1;
-    }
-    const Rows last = db.select(TillClosingSql::lastNumber);
-    closing.number = last.isEmpty() ? 1 : last.first().value(0).toInt() + 1;
+    closing.number = row.value(QStringLiteral("NUMERO")).toInt();
+    closing.previousNumber = row.value(QStringLiteral("PRECEDENT")).toInt();
+    closing.previousMoment = row.value(QStringLiteral("PRECEDENT_MOMENT")).toDateTime();
+    closing.firstLink = row.value(QStringLiteral("DE")).toLongLong();
+    closing.lastLink = row.value(QStringLiteral("A")).toLongLong();
+    closing.moment = row.value(QStringLiteral("MOMENT")).toDateTime();
+    closing.from = row.value(QStringLiteral("DU")).toDate();
+    closing.to = row.value(QStringLiteral("AU")).toDate();
+    closing.tickets = row.value(QStringLiteral("TICKETS")).toInt();
+    closing.sales = amount("VENTES");
+    closing.discounts = amount("REMISES");
+    closing.net = amount("NET");
+    closing.feedings = amount("ALIMENTATIONS");
+    closing.withdrawals = amount("RETRAITS");
+    closing.expected = amount("ATTENDU");
+    closing.unvalidations = row.value(QStringLiteral("DEVALIDATIONS")).toInt();
+    closing.unvalidatedAmount = amount("MONTANT_DEVALIDE");
+    closing.reprints = row.value(QStringLiteral("REIMPRESSIONS")).toInt();
     return closing;
-}
-
-// Its figures up to the link `ownLink` (the one it makes when recorded), on
-// the server's clock.
-void addFigures(Database &db, TillClosing &closing, qint64 ownLink)
-{
-    closing.lastLink = ownLink;
-    const DrawerEvents events = readDrawerEvents(closing.station, closing.firstLink, ownLink - 1);
-    closing.tickets = events.tickets;
-    closing.sales = events.sales;
-    closing.discounts = events.discounts;
-    closing.net = events.net();
-    closing.feedings = events.feedings;
-    closing.withdrawals = events.withdrawals;
-    closing.expected = events.expected();
-    closing.unvalidations = events.unvalidations;
-    closing.unvalidatedAmount = events.unvalidated;
-    closing.reprints = events.reprints;
-    closing.moment = db.select(TillClosingSql::serverNow).first().value(0).toDateTime();
-    closing.to = closing.moment.date();
-    closing.from = closing.previousMoment.isValid() ? closing.previousMoment.date()
-        : events.firstMoment.isValid()              ? std::min(events.firstMoment.date(), closing.to)
-                                                    : closing.to;
-}
-
-qint64 nextLink(Database &db)
-{
-    const Rows last = db.select(MoneyRecordSql::lastLink);
-    return last.isEmpty() ? 1 : last.first().value(QStringLiteral("NUMERO")).toLongLong() + 1;
 }
 
 std::optional<Cents> centsOf(const QString &text, DenominationRefusal::Reason &reason)
@@ -186,13 +168,7 @@ DenominationList shopDenominations(const QString &workingFolder)
 
 TillClosing prepareClosing(const QString &station)
 {
-    Database &db = Database::instance();
-    TillClosing closing;
-    db.inTransaction([&] {
-        closing = startOf(db, station);
-        addFigures(db, closing, nextLink(db));
-    });
-    return closing;
+    return figuresNow(station);
 }
 
 TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination> &denominations,
@@ -204,53 +180,28 @@ TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination>
         throw AppError(Said::Kind::ClosingOfAnotherStation, { prepared.station, MoneyRecord::station() });
     QStringList countTexts;
     QStringList labels;
-    Cents counted = 0;
     for (int i = 0; i < denominations.size(); ++i) {
         const int count = counts.value(i);
         if (count < 0)
             throw AppError(Said::Kind::ClosingNegativeCount, { denominations[i].label });
-        counted += denominations[i].value * count;
         countTexts.append(QStringLiteral("%1=%2").arg(amountText(denominations[i].value)).arg(count));
         labels.append(denominations[i].label);
     }
-    Database &db = Database::instance();
-    const QVariant userKey = session.isLoggedIn() ? QVariant(session.userKey.toInt()) : QVariant();
-    int number = 0;
-    MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
-        TillClosing closing = startOf(db, prepared.station);
-        if (closing.previousNumber != prepared.previousNumber)
-            throw AppError(Said::Kind::ClosingRecordedMeanwhile, { closing.previousNumber });
-        // Every writer of the record holds the turn: the next link is this Z's.
-        addFigures(db, closing, nextLink(db));
-        closing.counted = counted;
-        closing.difference = counted - closing.expected;
-        number = closing.number;
-        db.execute(TillClosingSql::recordClosing,
-            { { "NUMERO", closing.number }, { "MOMENT", closing.moment }, { "ID_POSTE", closing.station },
-                { "CLE_USER", userKey }, { "DU", closing.from }, { "AU", closing.to }, { "TICKETS", closing.tickets },
-                { "VENTES", fromCents(closing.sales) }, { "REMISES", fromCents(closing.discounts) },
-                { "NET", fromCents(closing.net) }, { "ALIMENTATIONS", fromCents(closing.feedings) },
-                { "RETRAITS", fromCents(closing.withdrawals) }, { "ATTENDU", fromCents(closing.expected) },
-                { "COMPTE", fromCents(closing.counted) }, { "ECART", fromCents(closing.difference) },
-                { "COMPTAGE", countTexts.join(QLatin1Char(';')) }, { "OBSERVATION", observation },
-                { "DEVALIDATIONS", closing.unvalidations },
-                { "MONTANT_DEVALIDE", fromCents(closing.unvalidatedAmount) }, { "REIMPRESSIONS", closing.reprints },
-                { "NUMERO_DE", closing.firstLink }, { "NUMERO_A", closing.lastLink },
-                { "COUPURES", labels.join(QLatin1Char(';')) } });
-        // Every figure of the row, so that the row is judged against its link.
-        return MoneyEvent { MoneyRecord::closing, userKey, QVariant(), Amount(counted),
-            QStringLiteral("z=%1;du=%2;au=%3;attendu=%4;compte=%5;ecart=%6")
-                    .arg(closing.number)
-                    .arg(closing.from.toString(Qt::ISODate), closing.to.toString(Qt::ISODate),
-                        amountText(closing.expected), amountText(counted), amountText(closing.difference))
-                + QStringLiteral(";de=%1;tickets=%2;ventes=%3;remises=%4;net=%5;alimentations=%6;retraits=%7;"
-                                 "devalidations=%8;montant_devalide=%9")
-                      .arg(QString::number(closing.firstLink), QString::number(closing.tickets),
-                          amountText(closing.sales), amountText(closing.discounts), amountText(closing.net),
-                          amountText(closing.feedings), amountText(closing.withdrawals),
-                          QString::number(closing.unvalidations), amountText(closing.unvalidatedAmount))
-                + QStringLiteral(";reimpressions=%1").arg(closing.reprints) };
-    });
+    // The database reads the figures again under the turn, draws the Z's
+    // number, and writes the row and its link.
+    const QSqlRecord outcome = MoneyRecord::run(TillClosingSql::recordClosing,
+        { { "P_ID_POSTE", prepared.station },
+            { "P_CLE_USER", session.isLoggedIn() ? QVariant(session.userKey.toInt()) : QVariant() },
+            { "P_PRECEDENT", prepared.previousNumber }, { "P_COMPTAGE", countTexts.join(QLatin1Char(';')) },
+            { "P_COUPURES", labels.join(QLatin1Char(';')) }, { "P_OBSERVATION", observation } });
+    const int done = outcome.value(QStringLiteral("FAIT")).toInt();
+    if (done == -1)
+        throw AppError(Said::Kind::ClosingRecordedMeanwhile, { outcome.value(QStringLiteral("PRECEDENT")).toInt() });
+    if (done == -2)
+        throw AppError(Said::Kind::NumberingRowMissing);
+    if (done != 1)
+        throw AppError(Said::Kind::RecordEventNotWritten);
+    const int number = outcome.value(QStringLiteral("NUMERO")).toInt();
     const TillClosing recorded = readClosing(number);
     // The head of the record, kept outside the database too, for the auditor
     // ("talvo-db verify --anchor").

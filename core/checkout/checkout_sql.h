@@ -29,12 +29,10 @@ inline const QString Mordif_bon = QStringLiteral(
 inline const QString MAX_V = QStringLiteral("Select MAX(NUM_GLOBAL)as nbr\nFrom VENT_COMTPOI_CODEBARRE");
 
 // A basket's validation and its link in the record of money events, in one
-// exchange (see TALVO_VALIDER_INSCRIRE): executed, its answer comes with it,
-// where a select would fetch it in a second exchange. Its inputs in the
-// procedure's order; the database makes a link it was not told (P_CALCULE 1).
-inline const QString validation = QStringLiteral(
-    "execute procedure TALVO_VALIDER_INSCRIRE(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE, :P_NUMERO, :P_PRECEDENT,\n"
-    "  :P_NUM, :P_VALIDEES, :P_MOMENT, :P_ID_POSTE, :P_MONTANT, :P_DETAIL, :P_EMPREINTE, 1)");
+// exchange (see TALVO_VALIDER): executed, its answer comes with it, where a
+// select would fetch it in a second exchange.
+inline const QString validation
+    = QStringLiteral("execute procedure TALVO_VALIDER(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE, :ID_POSTE)");
 
 // A sale of the basket validated under the ticket, after a commit whose
 // answer was lost.

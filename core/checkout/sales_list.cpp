@@ -15,6 +15,13 @@ QVariant userKeyOf(const Session &session)
 {
     return session.isLoggedIn() ? QVariant(session.userKey.toInt()) : QVariant();
 }
+
+// An amount as the list read it, as decimal text for the procedure: the
+// cents it holds, none when NULL.
+QVariant amountTextOf(const QVariant &column)
+{
+    return column.isNull() ? QVariant() : QVariant(Amount::fromColumn(column).text());
+}
 } // namespace
 
 SalesListing::SalesListing(const QString &sql, const Params &params)
@@ -92,44 +99,50 @@ void unvalidateSale(const QSqlRecord &shown, const Session &session)
 {
     const int saleKey = shown.value(QStringLiteral("CLE_AUTO_VENT")).toInt();
     Database &db = Database::instance();
-    MoneyRecord::record(
-        [&]() -> std::optional<MoneyEvent> {
-            const Rows sale = db.select(SalesListSql::saleForUnvalidation, { { "CLE_AUTO_VENT", saleKey } });
-            if (sale.isEmpty())
-                throw AppError(Said::Kind::SaleGone);
-            const QSqlRecord &old = sale.first();
-            if (const QList<Outcome> changes = changesSince(shown, old); !changes.isEmpty())
-                throw SaleChangedMeanwhile(Said::Kind::SaleChangedMeanwhile,
-                    { old.value(QStringLiteral("N_VENT")).toString(), saidList(changes) });
-            db.execute(SalesListSql::DEVALIDE_VENT_COMTPO, { { "CLE_AUTO_VENT", saleKey } });
-            db.execute(SalesListSql::traceUnvalidation,
-                { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },
-                    { "CLE_AUTO_VENT", saleKey }, { "N_VENT", old.value(QStringLiteral("N_VENT")) },
-                    { "NUM_GLOBAL", old.value(QStringLiteral("NUM_GLOBAL")) },
-                    { "ANCIEN_REMIS", old.value(QStringLiteral("REMIS")) },
-                    { "ANCIEN_VERSMENT", old.value(QStringLiteral("VERSMENT")) } });
-            qCInfo(talvoEvents).noquote()
-                << QStringLiteral("un-validation: sale %1 (key %2) of ticket %3, cashier %4 (%5), station %6")
-                       .arg(old.value(QStringLiteral("N_VENT")).toString(), QString::number(saleKey),
-                           old.value(QStringLiteral("NUM_GLOBAL")).toString(), session.userKey, session.userName,
-                           session.stationIdentifier);
-            return MoneyEvent { MoneyRecord::unvalidation, userKeyOf(session), old.value(QStringLiteral("NUM_GLOBAL")),
-                Amount::fromColumn(old.value(QStringLiteral("MONTANT"))),
-                QStringLiteral("vente=%1;n_vent=%2;remise=%3;versement=%4")
-                    .arg(QString::number(saleKey), old.value(QStringLiteral("N_VENT")).toString(),
-                        Amount::fromColumn(old.value(QStringLiteral("REMIS"))).text(),
-                        Amount::fromColumn(old.value(QStringLiteral("VERSMENT"))).text()) };
-        });
+    // What the list showed is what the procedure un-validates, or nothing: a
+    // sale changed since is said, as it stands now.
+    const auto refuseIfChanged = [&] {
+        const Rows sale = db.select(SalesListSql::saleForUnvalidation, { { "CLE_AUTO_VENT", saleKey } });
+        if (sale.isEmpty())
+            throw AppError(Said::Kind::SaleGone);
+        const QSqlRecord &now = sale.first();
+        const QList<Outcome> changes = changesSince(shown, now);
+        if (!changes.isEmpty() || !isValidatedSale(now))
+            throw SaleChangedMeanwhile(Said::Kind::SaleChangedMeanwhile,
+                { now.value(QStringLiteral("N_VENT")).toString(),
+                    saidList(changes.isEmpty() ? QList<Outcome> { { Said::Kind::SaleNowUnvalidated } } : changes) });
+    };
+    refuseIfChanged();
+    const QSqlRecord outcome = MoneyRecord::run(SalesListSql::unvalidation,
+        { { "P_CLE_AUTO_VENT", saleKey }, { "P_NUM_GLOBAL", shown.value(QStringLiteral("NUM_GLOBAL")) },
+            { "P_REMIS", amountTextOf(shown.value(QStringLiteral("REMIS"))) },
+            { "P_VERSMENT", amountTextOf(shown.value(QStringLiteral("VERSMENT"))) },
+            { "P_CLE_USER", userKeyOf(session) }, { "P_ID_POSTE", session.stationIdentifier } });
+    const int done = outcome.value(QStringLiteral("FAIT")).toInt();
+    if (done == -2)
+        throw AppError(Said::Kind::NumberingRowMissing);
+    if (done != 1) {
+        refuseIfChanged();
+        throw AppError(Said::Kind::SaleGone);
+    }
+    qCInfo(talvoEvents).noquote() << QStringLiteral(
+        "un-validation: sale %1 (key %2) of ticket %3, cashier %4 (%5), station %6")
+                                         .arg(shown.value(QStringLiteral("N_VENT")).toString(),
+                                             QString::number(saleKey),
+                                             shown.value(QStringLiteral("NUM_GLOBAL")).toString(), session.userKey,
+                                             session.userName, session.stationIdentifier);
 }
 
 void recordTicketShown(int ticketNumber, const Session &session)
 {
-    MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
-        Database::instance().execute(SalesListSql::traceTicketShown,
-            { { "ID_POSTE", session.stationIdentifier }, { "CLE_USER", userKeyOf(session) },
-                { "NUM_GLOBAL", ticketNumber } });
-        return MoneyEvent { MoneyRecord::ticketShown, userKeyOf(session), ticketNumber, std::nullopt, QString() };
-    });
+    const QSqlRecord outcome = MoneyRecord::run(SalesListSql::ticketShown,
+        { { "P_NUM_GLOBAL", ticketNumber }, { "P_CLE_USER", userKeyOf(session) },
+            { "P_ID_POSTE", session.stationIdentifier } });
+    const int done = outcome.value(QStringLiteral("FAIT")).toInt();
+    if (done == -2)
+        throw AppError(Said::Kind::NumberingRowMissing);
+    if (done != 1)
+        throw AppError(Said::Kind::TicketNotFound, { ticketNumber });
     qCInfo(talvoEvents).noquote() << QStringLiteral("ticket %1 shown again, cashier %2 (%3)")
                                          .arg(QString::number(ticketNumber), session.userKey, session.userName);
 }

@@ -14,22 +14,16 @@ inline const QString byBarcode = QStringLiteral("Select * from VENT_COMTPOI_CODE
 // the number there.
 inline const QString byNumber = QStringLiteral("Select * from VENT_COMTPOI_CODEBARRE Where  (n_vent + 0 = :num_vent) ");
 
-// Un-validation: one counter sale, by its key, read first for the check and the trace.
+// Un-validation: one counter sale, by its key, read first for the check.
 inline const QString saleForUnvalidation
     = QStringLiteral("select N_VENT, MONTANT, VALIDE, NUM_GLOBAL, REMIS, VERSMENT from VENT_COMTPOI_CODEBARRE "
                      "where CLE_AUTO_VENT = :CLE_AUTO_VENT");
-inline const QString DEVALIDE_VENT_COMTPO = QStringLiteral("Update VENT_COMTPOI_CODEBARRE\n"
-                                                           "Set REMIS=0,\n"
-                                                           "    VERSMENT=0,\n"
-                                                           "    VALIDE='False' \n"
-                                                           "WHere CLE_AUTO_VENT=:CLE_AUTO_VENT");
-
-inline const QString traceUnvalidation = QStringLiteral(
-    "insert into TALVO_TRACE_VENTE (ACTION, ID_POSTE, CLE_USER, CLE_AUTO_VENT, N_VENT, NUM_GLOBAL, ANCIEN_REMIS,\n"
-    "  ANCIEN_VERSMENT) values ('DEVALIDATION', :ID_POSTE, :CLE_USER, :CLE_AUTO_VENT, :N_VENT, :NUM_GLOBAL,\n"
-    "  :ANCIEN_REMIS, :ANCIEN_VERSMENT)");
-inline const QString traceTicketShown
-    = QStringLiteral("insert into TALVO_TRACE_VENTE (ACTION, ID_POSTE, CLE_USER, NUM_GLOBAL)\n"
-                     "values ('TICKET', :ID_POSTE, :CLE_USER, :NUM_GLOBAL)");
+// The un-validation of a sale as the list showed it, with its trace and its
+// link (see TALVO_DEVALIDER); a ticket shown again (TALVO_REIMPRIMER).
+inline const QString unvalidation
+    = QStringLiteral("execute procedure TALVO_DEVALIDER(:P_CLE_AUTO_VENT, :P_NUM_GLOBAL,\n"
+                     "  :P_REMIS, :P_VERSMENT, :P_CLE_USER, :P_ID_POSTE)");
+inline const QString ticketShown
+    = QStringLiteral("execute procedure TALVO_REIMPRIMER(:P_NUM_GLOBAL, :P_CLE_USER, :P_ID_POSTE)");
 
 } // namespace SalesListSql

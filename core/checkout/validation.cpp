@@ -49,55 +49,9 @@ QList<int> saleNumbersOf(const QString &closed, const QList<BasketRow> &rows)
     return numbers;
 }
 
-// The last ticket number this thread drew: the next is foreseen after it.
-int &lastTicketDrawn()
-{
-    thread_local int last = 0;
-    return last;
-}
-
-// The answer the server gave is not this validation's: it names sales of
-// another basket (seen under contention, a few times in ten thousand
-// validations: the previous validation's answer given again, while this one's
-// sales stayed open). Nothing of it can be trusted: the transaction is rolled
-// back and the validation made again.
-struct AnswerOfAnotherBasket
-{
-    QString named;
-};
-
-// The sales an answer names, validated (VALIDEES, "KEY:AMOUNT,...") or found
-// closed (FERMEES, "KEY,..." or numbers for rows without a key), that are not
-// the basket's; empty when the answer is this basket's. A validation that went
-// through names every sale of the basket.
-QString salesOfAnotherBasket(const QSqlRecord &answer, const QList<BasketRow> &rows, bool validated)
-{
-    QSet<QString> keys;
-    QSet<QString> numbers; // of the rows read without their key
-    for (const BasketRow &row : rows)
-        (row.saleKey > 0 ? keys : numbers).insert(QString::number(row.saleKey > 0 ? row.saleKey : row.N_vent));
-    const QStringList validatedKeys
-        = answer.value(QStringLiteral("VALIDEES")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QStringList others;
-    qsizetype unknownKeys = 0; // the keys the server found for rows without one
-    for (const QString &entry : validatedKeys) {
-        const QString key = entry.section(QLatin1Char(':'), 0, 0);
-        if (!keys.contains(key) && ++unknownKeys > numbers.size())
-            others.append(key);
-    }
-    for (const QString &entry :
-        answer.value(QStringLiteral("FERMEES")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (!keys.contains(entry) && !numbers.contains(entry))
-            others.append(entry);
-    }
-    if (others.isEmpty() && validated && validatedKeys.size() != rows.size())
-        others.append(QStringLiteral("%1 of %2 sales").arg(validatedKeys.size()).arg(rows.size()));
-    return others.join(QLatin1Char(','));
-}
-
 // The basket's sales as the validation's link will list them, by key, with
 // their days ("ventes=KEY:AMOUNT,...;jours=KEY:YYYY-MM-DD,..."), as the
-// validation procedure writes them; empty when a key is not known.
+// validation procedure writes them: the size of its detail.
 QString validatedSalesOf(const QList<BasketRow> &rows)
 {
     QStringList sales;
@@ -111,10 +65,9 @@ QString validatedSalesOf(const QList<BasketRow> &rows)
     return QStringLiteral("ventes=%1;jours=%2").arg(sales.join(QLatin1Char(',')), days.join(QLatin1Char(',')));
 }
 
-MoneyEvent validationEvent(const QVariant &userKey, int ticket, Amount discount, Amount paid, const QString &sales)
+QString validationDetail(Amount discount, Amount paid, const QString &sales)
 {
-    return { MoneyRecord::validation, userKey, ticket, paid,
-        QStringLiteral("remise=%1;net=%2;%3").arg(discount.text(), paid.text(), sales) };
+    return QStringLiteral("remise=%1;net=%2;%3").arg(discount.text(), paid.text(), sales);
 }
 
 // The longest list of sales, and detail of the validation's link, the
@@ -127,31 +80,14 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
 {
     bool isKey = false;
     const int key = userKey.toInt(&isKey);
-    const QVariant user = isKey ? QVariant(key) : QVariant();
-    const int foreseenTicket = lastTicketDrawn() + 1;
-    const QString foreseenSales = validatedSalesOf(rows);
-    const MoneyEvent foreseen = validationEvent(user, foreseenTicket, discount, paid, foreseenSales);
-    // Nothing foreseen before this thread's first ticket: the database
-    // makes the link then, as when another station wrote meanwhile.
-    const std::optional<MoneyRecord::PredictedLink> link
-        = lastTicketDrawn() > 0 && !foreseenSales.isEmpty() ? MoneyRecord::predictLink(foreseen) : std::nullopt;
     // Read committed: a turn taken by another station is waited for and
-    // taken once that one commits, within the procedure (see
-    // TALVO_VALIDER_PANIER), where a snapshot would start again.
+    // taken once that one commits, within the procedure (see TALVO_TOUR),
+    // where a snapshot would start again.
     Database::instance().runReadingCommitted(CheckoutSql::validation,
-        { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() }, { "CLE_USER_VALIDE", user },
-            { "P_NUMERO", link ? QVariant(link->number) : QVariant() },
-            { "P_PRECEDENT", link ? QVariant(QString::fromLatin1(link->previous)) : QVariant() },
-            { "P_NUM", foreseenTicket }, { "P_VALIDEES", foreseenSales },
-            { "P_MOMENT", link ? link->moment : QDateTime::currentDateTime() },
-            { "P_ID_POSTE", MoneyRecord::station() }, { "P_MONTANT", foreseen.amount->text() },
-            { "P_DETAIL", foreseen.detail },
-            { "P_EMPREINTE", link ? QVariant(QString::fromLatin1(link->hash)) : QVariant() } },
+        { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() },
+            { "CLE_USER_VALIDE", isKey ? QVariant(key) : QVariant() }, { "ID_POSTE", MoneyRecord::station() } },
         [&](const QSqlRecord &outcome) {
             number = outcome.value(QStringLiteral("NUM")).toInt();
-            const QString others = salesOfAnotherBasket(outcome, rows, number > 0);
-            if (!others.isEmpty())
-                throw AnswerOfAnotherBasket { others };
             if (number == -2)
                 throw CashierNoLongerAllowed(Said::Kind::ValidationCashierNoLongerAllowed);
             const QString closedText = outcome.value(QStringLiteral("FERMEES")).toString();
@@ -166,13 +102,8 @@ int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount disc
             const int changed = outcome.value(QStringLiteral("CHANGEES")).toInt();
             if (number <= 0 || open != rows.size() || changed != rows.size())
                 throw AppError(Said::Kind::ValidationWrongSales, { changed, rows.size() });
-            // The validation's link, foreseen or made by the database: the next is
-            // foreseen after it.
-            if (outcome.value(QStringLiteral("INSCRIT")).toInt() != 1)
+            if (outcome.value(QStringLiteral("NUMERO")).isNull())
                 throw AppError(Said::Kind::ValidationNotWritten);
-            MoneyRecord::noteLink(outcome.value(QStringLiteral("NUMERO")).toLongLong(),
-                outcome.value(QStringLiteral("EMPREINTE")).toString().toLatin1());
-            lastTicketDrawn() = number;
         });
     return number;
 }
@@ -242,13 +173,12 @@ int validateBasket(
     // link's detail, which says each sale's amount and day.
     const QString sales = saleList(rows);
     if (sales.size() > longestSaleText
-        || validationEvent({}, 0, discount, paid, validatedSalesOf(rows)).detail.size() > longestSaleText)
+        || validationDetail(discount, paid, validatedSalesOf(rows)).size() > longestSaleText)
         throw AppError(Said::Kind::ValidationBasketTooLarge, { rows.size() });
     // A validation that finds the turn taken by another station waits on
     // the server, behind the stations that came before it, and takes it once
     // they have committed (see TALVO_FILE); it starts again here only when a
-    // sale it changed was changed meanwhile (an update conflict), or when the
-    // answer is not its own. The basket's sales are taken before the turn
+    // sale it changed was changed meanwhile (an update conflict). The basket's sales are taken before the turn
     // (see TALVO_VALIDER_PANIER): a sale held by a counter station keeps this
     // station waiting, never the others. A holder of the turn frozen past the
     // lease's bound is ended meanwhile (see TurnLease).
@@ -258,14 +188,6 @@ int validateBasket(
         int number = 0;
         try {
             return validateOnce(rows, sales, discount, paid, userKey, number);
-        } catch (const AnswerOfAnotherBasket &answer) {
-            qCWarning(talvoEvents).noquote()
-                << QStringLiteral("validation: the server's answer (ticket %1) names sales of another basket (%2): "
-                                  "rolled back, made again")
-                       .arg(number)
-                       .arg(answer.named);
-            if (++attempt >= attempts)
-                throw AppError(Said::Kind::ValidationBusy, { attempts });
         } catch (const DbError &error) {
             if (error.isCommitOutcomeUnknown()) {
                 qCWarning(talvoEvents).noquote()

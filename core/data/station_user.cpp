@@ -45,6 +45,7 @@ void grantStationUser(const QString &user)
 {
     requireStationUserName(user);
     Database &db = Database::instance();
+    db.define(StationUserSql::revokeAll.arg(user));
     for (const QString &grant : StationUserSql::grants)
         db.define(grant.arg(user));
 }

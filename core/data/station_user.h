@@ -6,9 +6,9 @@
 #include <optional>
 
 // The Firebird user the stations connect as (TALVO_POSTE unless named): it
-// runs TALVO's procedures and reads and writes what the checkout needs, but
-// cannot change the record or the closings, alter or drop anything, make
-// users, or read the users' passwords. Made by the database's owner (SYSDBA,
+// reads what the checkout shows and runs TALVO's procedures, which write
+// the money and its record; it writes no table of money itself, cannot
+// alter or drop anything, make users, or read the users' passwords. Made by the database's owner (SYSDBA,
 // whose password stays with root) when it creates or upgrades a database.
 inline constexpr const char *defaultStationUser = "TALVO_POSTE";
 

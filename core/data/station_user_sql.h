@@ -12,36 +12,38 @@ inline const QString userCount = QStringLiteral("select count(*) from SEC$USERS 
 inline const QString createOrAlterUser = QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' USING PLUGIN Srp");
 inline const QString dropUser = QStringLiteral("DROP USER %1 USING PLUGIN Srp");
 
-// The shop's tables as the checkout uses them: the sales and their lines are
-// the counter stations' (validated and un-validated here, never deleted), the
-// record and the closings are only ever added to, the users are read through
-// their view without the password, and written through the procedures that
-// check the administrator's password.
+// What the stations may do: read what the windows show, and run TALVO's
+// procedures, each of which does one operation and writes its own event in
+// the record; every table write of money goes through them, and the turn is
+// taken only there. The users are read through their view without the
+// password. Upgrading starts from nothing, so that a right an earlier TALVO
+// gave is taken back.
+inline const QString revokeAll = QStringLiteral("REVOKE ALL ON ALL FROM USER %1");
 inline const QStringList grants = {
-    QStringLiteral("GRANT SELECT, UPDATE ON VENT_COMTPOI_CODEBARRE TO USER %1"),
+    QStringLiteral("GRANT SELECT ON VENT_COMTPOI_CODEBARRE TO USER %1"),
     QStringLiteral("GRANT SELECT ON ARTICLE_VENT_COMPTOIR TO USER %1"),
     QStringLiteral("GRANT SELECT ON TALVO_UTILISATEURS TO USER %1"),
     QStringLiteral("GRANT SELECT, INSERT, UPDATE ON OPTION_CAISSE TO USER %1"),
     QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ETAT_IMPRIMTION TO USER %1"),
     QStringLiteral("GRANT SELECT ON CAISSE TO USER %1"),
-    QStringLiteral("GRANT SELECT, INSERT, DELETE ON ALIMONTATION_CASEE TO USER %1"),
-    QStringLiteral("GRANT SELECT, INSERT, DELETE ON RETRIAE_CASSE TO USER %1"),
-    QStringLiteral("GRANT USAGE ON SEQUENCE GEN_ALIMONTATION_CASEE_ID TO USER %1"),
-    QStringLiteral("GRANT USAGE ON SEQUENCE GEN_RETRIAE_CASSE_ID TO USER %1"),
-    QStringLiteral("GRANT SELECT, UPDATE ON TALVO_NUMEROTATION TO USER %1"),
-    QStringLiteral("GRANT SELECT, UPDATE ON TALVO_FILE TO USER %1"),
-    QStringLiteral("GRANT USAGE ON SEQUENCE TALVO_PLACES TO USER %1"),
-    QStringLiteral("GRANT SELECT, INSERT ON TALVO_TRACE_VENTE TO USER %1"),
-    QStringLiteral("GRANT SELECT, INSERT ON TALVO_REGISTRE TO USER %1"),
-    QStringLiteral("GRANT SELECT, INSERT ON TALVO_CLOTURE TO USER %1"),
+    QStringLiteral("GRANT SELECT ON ALIMONTATION_CASEE TO USER %1"),
+    QStringLiteral("GRANT SELECT ON RETRIAE_CASSE TO USER %1"),
+    QStringLiteral("GRANT SELECT ON TALVO_TRACE_VENTE TO USER %1"),
+    QStringLiteral("GRANT SELECT ON TALVO_REGISTRE TO USER %1"),
+    QStringLiteral("GRANT SELECT ON TALVO_CLOTURE TO USER %1"),
+    // Read by the start-up's check that the numbering row is there; a read
+    // takes no turn.
+    QStringLiteral("GRANT SELECT ON TALVO_NUMEROTATION TO USER %1"),
     // The lease ends a till frozen with the turn: the server shows a user only
     // its own connections, so that it ends no other program's.
     QStringLiteral("GRANT DELETE ON MON$ATTACHMENTS TO USER %1"),
-    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_VALIDER_PANIER TO USER %1"),
-    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_VALIDER_INSCRIRE TO USER %1"),
-    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_INSCRIRE TO USER %1"),
-    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_ECRIRE_LIEN TO USER %1"),
-    QStringLiteral("GRANT EXECUTE ON FUNCTION TALVO_SHA256 TO USER %1"),
+    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_VALIDER TO USER %1"),
+    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_DEVALIDER TO USER %1"),
+    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_REIMPRIMER TO USER %1"),
+    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_MOUVEMENT TO USER %1"),
+    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_SUPPRIMER_MOUVEMENT TO USER %1"),
+    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_CHIFFRES_Z TO USER %1"),
+    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_CLOTURER TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_CONNEXION TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_UTILISATEUR_IU TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_UTILISATEUR_BLOQUE TO USER %1"),

@@ -10,7 +10,7 @@ QList<TalvoObject> talvoObjects()
 {
     QList<TalvoObject> objects;
     static const QRegularExpression marker(
-        QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|FUNCTION|VIEW|INDEX|COLUMN|GRANT) (\w+(?:\.\w+)?)\s*$)"));
+        QStringLiteral(R"(^-- (TABLE|ROW|PROCEDURE|FUNCTION|VIEW|INDEX|COLUMN|GRANT|EXCEPTION) (\w+(?:\.\w+)?)\s*$)"));
     static const QRegularExpression setTerm(QStringLiteral(R"(^SET TERM (\S+) \S+\s*$)"));
     QString statement;
     QString terminator = QStringLiteral(";");
@@ -86,6 +86,8 @@ bool exists(const TalvoObject &object)
         return db.select(TalvoObjectsSql::procedureCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("FUNCTION"))
         return db.select(TalvoObjectsSql::functionCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
+    if (object.kind == QLatin1String("EXCEPTION"))
+        return db.select(TalvoObjectsSql::exceptionCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("GRANT"))
         return db.select(TalvoObjectsSql::usersGrantCount, { { "NAME", object.name } }).first().value(0).toInt() > 0;
     if (object.kind == QLatin1String("COLUMN"))
@@ -121,12 +123,15 @@ QList<Outcome> upgradeDatabase()
     for (const TalvoObject &object : talvoObjects()) {
         if (exists(object)) {
             // An earlier version of a procedure takes this one's body, under
-            // the same name and parameters: the stations still running the
-            // earlier TALVO call it as before.
+            // the same name and parameters, with the rights this one is given.
             if (outdated(object)) {
                 QString statement = object.statements.first();
                 statement.replace(0, int(qstrlen("CREATE")), QStringLiteral("ALTER"));
                 Database::instance().define(statement);
+                for (const QString &grant : object.statements.mid(1)) {
+                    if (grant.startsWith(QLatin1String("GRANT"), Qt::CaseInsensitive))
+                        Database::instance().define(grant);
+                }
                 added.append({ Said::Kind::TalvoObjectUpgraded, { object.label() } });
             }
             continue;

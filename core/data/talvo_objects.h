@@ -11,7 +11,8 @@
 // the users' view and procedures.
 struct TalvoObject
 {
-    QString kind; // TABLE, ROW, PROCEDURE, FUNCTION, VIEW, INDEX, COLUMN or GRANT (a procedure's right on the users)
+    QString kind; // TABLE, ROW, EXCEPTION, PROCEDURE, FUNCTION, VIEW, INDEX, COLUMN or GRANT (a procedure's right on
+                  // the users)
     QString name; // for a column, "TABLE.COLUMN"
     QStringList statements;
     QString label() const { return kind + QLatin1Char(' ') + name; }

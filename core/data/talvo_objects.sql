@@ -4,7 +4,7 @@
    the passwords from the stations. "talvo-db create" runs this after
    schema.sql; "talvo-db upgrade" adds, one by one, the objects an existing
    database lacks. Each object starts with a line "-- KIND NAME" (TABLE, ROW,
-   PROCEDURE, FUNCTION, VIEW, INDEX, or COLUMN TABLE.NAME); its statements end with the
+   EXCEPTION, PROCEDURE, FUNCTION, VIEW, INDEX, or COLUMN TABLE.NAME); its statements end with the
    terminator in force (";", or the one "SET TERM" gives). */
 
 /* The scan path looks sales up by barcode. */
@@ -96,6 +96,75 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* Refusals inside TALVO's procedures: raised and caught in the same
+   procedure, so that what it changed before the refusal is undone there, and
+   the caller is told by its answer. */
+-- EXCEPTION TALVO_REFUS
+CREATE EXCEPTION TALVO_REFUS 'TALVO: refused';
+
+/* The numbering turn, for the transaction under way: the numbering row,
+   updated (AJOUT 1 counts a validation), and marked with the time it was
+   taken (TALVO_TOUR), so that a holder that stops past the lease's bound is
+   ended by a waiting station (see TurnLease). Every writer of a ticket
+   number, of the record or of a closing takes it here, and only TALVO's
+   procedures call it: the stations' user has no right on the numbering row
+   nor on the order. A transaction that reads what is committed and waits on
+   locks takes its place in the order (see TALVO_FILE), waits for the one
+   before to end, then for the turn, taking it once its holder has committed.
+   PRIS is 1 once taken, 0 when the numbering row is missing. */
+-- PROCEDURE TALVO_TOUR
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_TOUR (AJOUT SMALLINT)
+RETURNS (PRIS INTEGER)
+AS
+DECLARE VARIABLE PLACE  BIGINT;
+DECLARE VARIABLE ATTEND SMALLINT;
+DECLARE VARIABLE POSE   INTEGER;
+BEGIN
+  ATTEND = IIF(RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED'
+    AND RDB$GET_CONTEXT('SYSTEM', 'LOCK_TIMEOUT') <> '0', 1, 0);
+  IF (ATTEND = 1) THEN
+  BEGIN
+    PLACE = GEN_ID(TALVO_PLACES, 1);
+    BEGIN
+      UPDATE TALVO_FILE SET PLACE = :PLACE WHERE SLOT = MOD(:PLACE, 128);
+      WHEN SQLCODE -913 DO
+        PLACE = NULL;
+    END
+    IF (PLACE IS NOT NULL) THEN
+    BEGIN
+      UPDATE TALVO_FILE SET PLACE = PLACE WHERE SLOT = MOD(:PLACE - 1, 128);
+      WHEN SQLCODE -913 DO
+        PLACE = 0;
+    END
+  END
+  /* Waiting, only this statement is made again, as often as it takes; a
+     snapshot cannot change a row committed since it began: the conflict
+     then ends the procedure. */
+  PRIS = NULL;
+  WHILE (PRIS IS NULL) DO
+  BEGIN
+    IF (ATTEND = 1) THEN
+    BEGIN
+      UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + :AJOUT WHERE CLE = 1;
+      PRIS = ROW_COUNT;
+      WHEN SQLCODE -913 DO
+        PRIS = NULL;
+    END
+    ELSE
+    BEGIN
+      UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + :AJOUT WHERE CLE = 1;
+      PRIS = ROW_COUNT;
+    END
+  END
+  IF (PRIS = 1) THEN
+    POSE = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_TOUR', CAST('NOW' AS TIMESTAMP));
+END^
+SET TERM ; ^
+GRANT SELECT, UPDATE ON TALVO_NUMEROTATION TO PROCEDURE TALVO_TOUR;
+GRANT SELECT, UPDATE ON TALVO_FILE TO PROCEDURE TALVO_TOUR;
+GRANT USAGE ON SEQUENCE TALVO_PLACES TO PROCEDURE TALVO_TOUR;
+
 /* A basket's validation, in one statement, so that it costs one exchange with
    the server. VENTES lists the basket's sales by key, each as "CLE_AUTO_VENT;"
    (a station of an earlier TALVO gives "N_VENT@DATE_VENTE;" instead, which
@@ -113,8 +182,8 @@ SET TERM ; ^
    followed by a comma) and VALIDEES (the sales validated, in the order of
    VENTES, each "CLE_AUTO_VENT:MONTANT", separated by commas) and JOURS (their
    days, each "CLE_AUTO_VENT:YYYY-MM-DD", in the same order, so that the record
-   says which day's money each sale is). Whenever NUM is not positive or FERMEES not empty, the
-   caller rolls back: the sales validated on the way are not kept. Its texts
+   says which day's money each sale is). Called by TALVO_VALIDER alone, which
+   undoes what it did unless the whole basket got its number. Its texts
    are ASCII, of at most 4000 characters (about a hundred sales): the engine
    sets aside every text's whole size at each call, and texts of 8000 UTF8
    characters made a validation three times slower. */
@@ -143,8 +212,6 @@ DECLARE VARIABLE MONTANT    NUMERIC(18, 2);
 DECLARE VARIABLE JOUR       DATE;
 DECLARE VARIABLE TOTAL      NUMERIC(18, 2);
 DECLARE VARIABLE T          INTEGER;
-DECLARE VARIABLE PLACE      BIGINT;
-DECLARE VARIABLE ATTEND     SMALLINT;
 BEGIN
   NUM = 0; OUVERTES = 0; CHANGEES = 0; FERMEES = ''; CLES = ''; TOTAL = 0; VALIDEES = ''; JOURS = '';
   /* Only a cashier who may still log in validates: one deleted or blocked
@@ -193,59 +260,13 @@ BEGIN
     NUM = -3;
     EXIT;
   END
-  /* A transaction that reads what is committed and waits on locks (a
-     station's validation) takes its place in the order (see TALVO_FILE):
-     it holds its slot, and waits for the one before to end, a conflict
-     then saying it has. */
-  ATTEND = IIF(RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED'
-    AND RDB$GET_CONTEXT('SYSTEM', 'LOCK_TIMEOUT') <> '0', 1, 0);
-  IF (ATTEND = 1) THEN
-  BEGIN
-    PLACE = GEN_ID(TALVO_PLACES, 1);
-    BEGIN
-      UPDATE TALVO_FILE SET PLACE = :PLACE WHERE SLOT = MOD(:PLACE, 128);
-      WHEN SQLCODE -913 DO
-        PLACE = NULL;
-    END
-    IF (PLACE IS NOT NULL) THEN
-    BEGIN
-      UPDATE TALVO_FILE SET PLACE = PLACE WHERE SLOT = MOD(:PLACE - 1, 128);
-      WHEN SQLCODE -913 DO
-        PLACE = 0;
-    END
-  END
-  /* The turn. In such a transaction, a turn another station holds is
-     waited for, and taken once that one has committed: only this statement
-     is made again, as often as it takes, the sales keep what was done to them
-     above. A snapshot (an earlier TALVO) cannot change a row committed since
-     it began, and a transaction that does not wait would go round without
-     end: the update conflict ends the procedure, and the caller starts
-     again. */
-  T = NULL;
-  WHILE (T IS NULL) DO
-  BEGIN
-    IF (ATTEND = 1) THEN
-    BEGIN
-      UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
-      T = ROW_COUNT;
-      WHEN SQLCODE -913 DO
-        T = NULL;
-    END
-    ELSE
-    BEGIN
-      UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS + 1 WHERE CLE = 1;
-      T = ROW_COUNT;
-    END
-  END
+  /* The turn (see TALVO_TOUR): the new number is drawn under it. */
+  EXECUTE PROCEDURE TALVO_TOUR(1) RETURNING_VALUES :T;
   IF (T <> 1) THEN
   BEGIN
     NUM = -1;
     EXIT;
   END
-  /* The turn is this transaction's from now on, with the time it was taken:
-     a holder that stops here, idle, past the lease's bound is ended by a
-     waiting station (see TurnLease). */
-  T = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_TOUR', CAST('NOW' AS TIMESTAMP));
   SELECT MAX(NUM_GLOBAL) FROM VENT_COMTPOI_CODEBARRE INTO :NUM;
   NUM = COALESCE(NUM, 0) + 1;
   WHILE (CLES <> '') DO
@@ -257,6 +278,8 @@ BEGIN
   END
 END^
 SET TERM ; ^
+GRANT SELECT, UPDATE ON VENT_COMTPOI_CODEBARRE TO PROCEDURE TALVO_VALIDER_PANIER;
+GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_VALIDER_PANIER;
 
 /* What the sales list did: each un-validation, with what it erased, written in
    the same transaction, and each ticket shown again. ACTION is "DEVALIDATION"
@@ -545,150 +568,6 @@ BEGIN
 END^
 SET TERM ; ^
 
-/* The link after the record's last one: the one the station foresaw (the link
-   P_NUMERO after the link P_NUMERO - 1 whose hash is P_PRECEDENT, with the
-   hash P_EMPREINTE) when it is the next; otherwise, with P_CALCULE 1, the
-   link made here from the last one, hashed as the check hashes it (see
-   MoneyRecord::content): the station holds the turn and sends nothing more.
-   With P_CALCULE 0 (a station of an earlier TALVO), a link not foreseen is
-   not written (INSCRIT 0) and the station writes it. Returns the record's
-   last link after it (NUMERO, EMPREINTE). */
--- PROCEDURE TALVO_ECRIRE_LIEN
-SET TERM ^ ;
-CREATE PROCEDURE TALVO_ECRIRE_LIEN (
-    P_MOMENT     TIMESTAMP,
-    P_GENRE      VARCHAR(20),
-    P_ID_POSTE   VARCHAR(60),
-    P_CLE_USER   INTEGER,
-    P_NUM_GLOBAL INTEGER,
-    P_MONTANT    NUMERIC(18, 2),
-    P_DETAIL     VARCHAR(4000) CHARACTER SET ASCII,
-    P_NUMERO     BIGINT,
-    P_PRECEDENT  VARCHAR(64) CHARACTER SET ASCII,
-    P_EMPREINTE  VARCHAR(64) CHARACTER SET ASCII,
-    P_CALCULE    SMALLINT)
-RETURNS (
-    NUMERO    BIGINT,
-    EMPREINTE VARCHAR(64) CHARACTER SET ASCII,
-    INSCRIT   INTEGER)
-AS
-DECLARE VARIABLE PRECEDENT VARCHAR(64) CHARACTER SET ASCII;
-DECLARE VARIABLE DETAIL    VARCHAR(4000) CHARACTER SET ASCII;
-BEGIN
-  INSCRIT = 0;
-  SELECT FIRST 1 NUMERO, EMPREINTE FROM TALVO_REGISTRE ORDER BY NUMERO DESC INTO :NUMERO, :EMPREINTE;
-  PRECEDENT = COALESCE(EMPREINTE, LPAD('', 64, '0'));
-  DETAIL = COALESCE(P_DETAIL, '');
-  IF (P_NUMERO = COALESCE(NUMERO, 0) + 1 AND P_PRECEDENT = PRECEDENT) THEN
-    EMPREINTE = P_EMPREINTE;
-  ELSE IF (P_CALCULE = 1) THEN
-    EMPREINTE = TALVO_SHA256(PRECEDENT || ASCII_CHAR(10) || (COALESCE(NUMERO, 0) + 1) || '|'
-      || LEFT(CAST(P_MOMENT AS VARCHAR(24)), 23) || '|' || P_GENRE || '|' || COALESCE(P_ID_POSTE, '') || '|'
-      || COALESCE(CAST(P_CLE_USER AS VARCHAR(11)), '') || '|' || COALESCE(CAST(P_NUM_GLOBAL AS VARCHAR(11)), '')
-      || '|' || COALESCE(CAST(P_MONTANT AS VARCHAR(24)), '') || '|' || DETAIL);
-  ELSE
-    EXIT;
-  NUMERO = COALESCE(NUMERO, 0) + 1;
-  INSERT INTO TALVO_REGISTRE (NUMERO, MOMENT, GENRE, ID_POSTE, CLE_USER, NUM_GLOBAL, MONTANT, DETAIL, PRECEDENT,
-    EMPREINTE)
-  VALUES (:NUMERO, :P_MOMENT, :P_GENRE, :P_ID_POSTE, :P_CLE_USER, :P_NUM_GLOBAL, :P_MONTANT, :DETAIL,
-    :PRECEDENT, :EMPREINTE);
-  INSCRIT = 1;
-END^
-SET TERM ; ^
-
-/* A basket's validation with its link in the record, in one exchange with
-   the server: TALVO_VALIDER_PANIER, then, when the ticket is whole, its link
-   (TALVO_ECRIRE_LIEN). The P_ inputs are what the station foresaw: the link
-   it would make after its last one, with its hash, for the ticket number
-   after its last one and the basket's sales as it read them (P_VALIDEES, by
-   key); the link is foreseen when the ticket and its detail are these.
-   Returns what TALVO_VALIDER_PANIER returns, the record's last link (NUMERO,
-   EMPREINTE) and INSCRIT (1: the validation's link is written). */
--- PROCEDURE TALVO_VALIDER_INSCRIRE
-SET TERM ^ ;
-CREATE PROCEDURE TALVO_VALIDER_INSCRIRE (
-    VENTES          VARCHAR(4000) CHARACTER SET ASCII,
-    REMIS           NUMERIC(18, 2),
-    VERSMENT        NUMERIC(18, 2),
-    CLE_USER_VALIDE INTEGER,
-    P_NUMERO        BIGINT,
-    P_PRECEDENT     VARCHAR(64) CHARACTER SET ASCII,
-    P_NUM           INTEGER,
-    P_VALIDEES      VARCHAR(4000) CHARACTER SET ASCII,
-    P_MOMENT        TIMESTAMP,
-    P_ID_POSTE      VARCHAR(60),
-    P_MONTANT       NUMERIC(18, 2),
-    P_DETAIL        VARCHAR(4000) CHARACTER SET ASCII,
-    P_EMPREINTE     VARCHAR(64) CHARACTER SET ASCII,
-    P_CALCULE       SMALLINT = 0)
-RETURNS (
-    NUM       INTEGER,
-    OUVERTES  INTEGER,
-    CHANGEES  INTEGER,
-    FERMEES   VARCHAR(4000) CHARACTER SET ASCII,
-    NUMERO    BIGINT,
-    EMPREINTE VARCHAR(64) CHARACTER SET ASCII,
-    VALIDEES  VARCHAR(4000) CHARACTER SET ASCII,
-    INSCRIT   INTEGER)
-AS
-DECLARE VARIABLE DETAIL VARCHAR(4000) CHARACTER SET ASCII;
-DECLARE VARIABLE JOURS  VARCHAR(4000) CHARACTER SET ASCII;
-BEGIN
-  INSCRIT = 0;
-  EXECUTE PROCEDURE TALVO_VALIDER_PANIER(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE)
-    RETURNING_VALUES :NUM, :OUVERTES, :CHANGEES, :FERMEES, :VALIDEES, :JOURS;
-  IF (NUM > 0 AND FERMEES = '' AND OUVERTES = CHANGEES) THEN
-  BEGIN
-    DETAIL = 'remise=' || REMIS || ';net=' || VERSMENT || ';ventes=' || VALIDEES || ';jours=' || JOURS;
-    EXECUTE PROCEDURE TALVO_ECRIRE_LIEN(:P_MOMENT, 'VALIDATION', :P_ID_POSTE, :CLE_USER_VALIDE, :NUM, :VERSMENT,
-      :DETAIL, IIF(NUM = P_NUM AND DETAIL = P_DETAIL AND VERSMENT = P_MONTANT, P_NUMERO, NULL), :P_PRECEDENT,
-      :P_EMPREINTE, :P_CALCULE)
-      RETURNING_VALUES :NUMERO, :EMPREINTE, :INSCRIT;
-  END
-  SUSPEND;
-END^
-SET TERM ; ^
-
-/* A money event's link in the record, with the turn: the numbering row that
-   validations update first (its value stays), marked with its time for the
-   lease (see TurnLease), then, for an event (P_GENRE given), its link
-   (TALVO_ECRIRE_LIEN, with the link the station foresaw). TAKEN is 0 when
-   the numbering row is missing. */
--- PROCEDURE TALVO_INSCRIRE
-SET TERM ^ ;
-CREATE PROCEDURE TALVO_INSCRIRE (
-    P_NUMERO     BIGINT,
-    P_PRECEDENT  VARCHAR(64) CHARACTER SET ASCII,
-    P_MOMENT     TIMESTAMP,
-    P_GENRE      VARCHAR(20),
-    P_ID_POSTE   VARCHAR(60),
-    P_CLE_USER   INTEGER,
-    P_NUM_GLOBAL INTEGER,
-    P_MONTANT    NUMERIC(18, 2),
-    P_DETAIL     VARCHAR(8000),
-    P_EMPREINTE  VARCHAR(64) CHARACTER SET ASCII,
-    P_CALCULE    SMALLINT = 0)
-RETURNS (
-    TAKEN     INTEGER,
-    NUMERO    BIGINT,
-    EMPREINTE VARCHAR(64) CHARACTER SET ASCII,
-    INSCRIT   INTEGER)
-AS
-DECLARE VARIABLE POSE INTEGER;
-BEGIN
-  INSCRIT = 0;
-  UPDATE TALVO_NUMEROTATION SET VALIDATIONS = VALIDATIONS WHERE CLE = 1;
-  TAKEN = ROW_COUNT;
-  POSE = RDB$SET_CONTEXT('USER_TRANSACTION', 'TALVO_TOUR', CAST('NOW' AS TIMESTAMP));
-  IF (TAKEN = 1 AND P_GENRE <> '') THEN
-    EXECUTE PROCEDURE TALVO_ECRIRE_LIEN(:P_MOMENT, :P_GENRE, :P_ID_POSTE, :P_CLE_USER, :P_NUM_GLOBAL, :P_MONTANT,
-      :P_DETAIL, :P_NUMERO, :P_PRECEDENT, :P_EMPREINTE, :P_CALCULE)
-      RETURNING_VALUES :NUMERO, :EMPREINTE, :INSCRIT;
-  SUSPEND;
-END^
-SET TERM ; ^
-
 /* The closings of the till (Z), numbered from 1: the days they cover, their
    figures as they stood when recorded, the drawer as counted (COMPTAGE: each
    "denomination=count", separated by ";"), and what was un-validated and
@@ -747,6 +626,539 @@ SET TERM ; ^
 -- COLUMN TALVO_CLOTURE.COUPURES
 ALTER TABLE TALVO_CLOTURE ADD COUPURES VARCHAR(2000);
 
+/* The link after the record's last one, made here from what the calling
+   procedure did, on the server's clock, and hashed as the check hashes it
+   (see MoneyRecord::content): the database is the record's one writer. Only
+   TALVO's procedures call it, holding the turn. Returns the link's NUMERO.
+   The procedures an earlier TALVO had for the stations to write links are
+   dropped. */
+-- PROCEDURE TALVO_LIEN
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_LIEN (
+    P_GENRE      VARCHAR(20),
+    P_ID_POSTE   VARCHAR(60),
+    P_CLE_USER   INTEGER,
+    P_NUM_GLOBAL INTEGER,
+    P_MONTANT    NUMERIC(18, 2),
+    P_DETAIL     VARCHAR(4000) CHARACTER SET ASCII)
+RETURNS (
+    NUMERO BIGINT)
+AS
+DECLARE VARIABLE PRECEDENT VARCHAR(64) CHARACTER SET ASCII;
+DECLARE VARIABLE EMPREINTE VARCHAR(64) CHARACTER SET ASCII;
+DECLARE VARIABLE MOMENT    TIMESTAMP;
+DECLARE VARIABLE DETAIL    VARCHAR(4000) CHARACTER SET ASCII;
+BEGIN
+  SELECT FIRST 1 NUMERO, EMPREINTE FROM TALVO_REGISTRE ORDER BY NUMERO DESC INTO :NUMERO, :PRECEDENT;
+  NUMERO = COALESCE(NUMERO, 0) + 1;
+  PRECEDENT = COALESCE(PRECEDENT, LPAD('', 64, '0'));
+  MOMENT = CAST('NOW' AS TIMESTAMP);
+  DETAIL = COALESCE(P_DETAIL, '');
+  EMPREINTE = TALVO_SHA256(PRECEDENT || ASCII_CHAR(10) || NUMERO || '|'
+    || LEFT(CAST(MOMENT AS VARCHAR(24)), 23) || '|' || P_GENRE || '|' || COALESCE(P_ID_POSTE, '') || '|'
+    || COALESCE(CAST(P_CLE_USER AS VARCHAR(11)), '') || '|' || COALESCE(CAST(P_NUM_GLOBAL AS VARCHAR(11)), '')
+    || '|' || COALESCE(CAST(P_MONTANT AS VARCHAR(24)), '') || '|' || DETAIL);
+  INSERT INTO TALVO_REGISTRE (NUMERO, MOMENT, GENRE, ID_POSTE, CLE_USER, NUM_GLOBAL, MONTANT, DETAIL, PRECEDENT,
+    EMPREINTE)
+  VALUES (:NUMERO, :MOMENT, :P_GENRE, :P_ID_POSTE, :P_CLE_USER, :P_NUM_GLOBAL, :P_MONTANT, :DETAIL,
+    :PRECEDENT, :EMPREINTE);
+END^
+SET TERM ; ^
+GRANT SELECT, INSERT ON TALVO_REGISTRE TO PROCEDURE TALVO_LIEN;
+GRANT EXECUTE ON FUNCTION TALVO_SHA256 TO PROCEDURE TALVO_LIEN;
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'TALVO_VALIDER_INSCRIRE')) THEN
+    EXECUTE STATEMENT 'DROP PROCEDURE TALVO_VALIDER_INSCRIRE';
+  IF (EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'TALVO_INSCRIRE')) THEN
+    EXECUTE STATEMENT 'DROP PROCEDURE TALVO_INSCRIRE';
+  IF (EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'TALVO_ECRIRE_LIEN')) THEN
+    EXECUTE STATEMENT 'DROP PROCEDURE TALVO_ECRIRE_LIEN';
+END^
+SET TERM ; ^
+
+/* A basket's validation with its link in the record, in one exchange with
+   the server: TALVO_VALIDER_PANIER, then, when every sale of the basket got
+   the new number, its link; otherwise nothing of it is kept. Returns what
+   TALVO_VALIDER_PANIER returns but its days, and NUMERO, the link (NULL when
+   nothing was validated). */
+-- PROCEDURE TALVO_VALIDER
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_VALIDER (
+    VENTES          VARCHAR(4000) CHARACTER SET ASCII,
+    REMIS           NUMERIC(18, 2),
+    VERSMENT        NUMERIC(18, 2),
+    CLE_USER_VALIDE INTEGER,
+    ID_POSTE        VARCHAR(60))
+RETURNS (
+    NUM      INTEGER,
+    OUVERTES INTEGER,
+    CHANGEES INTEGER,
+    FERMEES  VARCHAR(4000) CHARACTER SET ASCII,
+    VALIDEES VARCHAR(4000) CHARACTER SET ASCII,
+    NUMERO   BIGINT)
+AS
+DECLARE VARIABLE JOURS VARCHAR(4000) CHARACTER SET ASCII;
+BEGIN
+  NUMERO = NULL;
+  BEGIN
+    BEGIN
+      EXECUTE PROCEDURE TALVO_VALIDER_PANIER(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE)
+        RETURNING_VALUES :NUM, :OUVERTES, :CHANGEES, :FERMEES, :VALIDEES, :JOURS;
+      IF (NUM <= 0 OR FERMEES <> '' OR OUVERTES <> CHANGEES) THEN
+        EXCEPTION TALVO_REFUS;
+      EXECUTE PROCEDURE TALVO_LIEN('VALIDATION', :ID_POSTE, :CLE_USER_VALIDE, :NUM, :VERSMENT,
+        'remise=' || REMIS || ';net=' || VERSMENT || ';ventes=' || VALIDEES || ';jours=' || JOURS)
+        RETURNING_VALUES :NUMERO;
+    END
+    WHEN EXCEPTION TALVO_REFUS DO
+      NUMERO = NULL;
+  END
+END^
+SET TERM ; ^
+GRANT EXECUTE ON PROCEDURE TALVO_VALIDER_PANIER TO PROCEDURE TALVO_VALIDER;
+GRANT USAGE ON EXCEPTION TALVO_REFUS TO PROCEDURE TALVO_VALIDER;
+GRANT EXECUTE ON PROCEDURE TALVO_LIEN TO PROCEDURE TALVO_VALIDER;
+
+/* The un-validation of one sale from the sales list, as it was shown:
+   validated, under P_NUM_GLOBAL, with P_REMIS and P_VERSMENT. Its discount
+   and payment are erased, the trace says what they were, and the record
+   says it. FAIT is 1 when done, 0 when there is no such sale, -1 when it no
+   longer stands as shown (nothing changed), -2 when the numbering row is
+   missing (nothing changed). NUMERO is the link. */
+-- PROCEDURE TALVO_DEVALIDER
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_DEVALIDER (
+    P_CLE_AUTO_VENT INTEGER,
+    P_NUM_GLOBAL    INTEGER,
+    P_REMIS         NUMERIC(18, 2),
+    P_VERSMENT      NUMERIC(18, 2),
+    P_CLE_USER      INTEGER,
+    P_ID_POSTE      VARCHAR(60))
+RETURNS (
+    FAIT   INTEGER,
+    NUMERO BIGINT)
+AS
+DECLARE VARIABLE N_VENT  INTEGER;
+DECLARE VARIABLE MONTANT NUMERIC(18, 2);
+DECLARE VARIABLE PRIS    INTEGER;
+BEGIN
+  FAIT = 0;
+  NUMERO = NULL;
+  BEGIN
+    BEGIN
+      /* The sale first, waited for if another program holds it, then the turn. */
+      UPDATE VENT_COMTPOI_CODEBARRE SET REMIS = 0, VERSMENT = 0, VALIDE = 'False'
+        WHERE CLE_AUTO_VENT = :P_CLE_AUTO_VENT AND UPPER(LEFT(VALIDE, 1)) IN ('T', 'Y')
+          AND NUM_GLOBAL IS NOT DISTINCT FROM :P_NUM_GLOBAL AND REMIS IS NOT DISTINCT FROM :P_REMIS
+          AND VERSMENT IS NOT DISTINCT FROM :P_VERSMENT
+        RETURNING N_VENT, MONTANT INTO :N_VENT, :MONTANT;
+      IF (ROW_COUNT = 0) THEN
+      BEGIN
+        IF (EXISTS (SELECT 1 FROM VENT_COMTPOI_CODEBARRE WHERE CLE_AUTO_VENT = :P_CLE_AUTO_VENT)) THEN
+          FAIT = -1;
+        EXCEPTION TALVO_REFUS;
+      END
+      FAIT = -2;
+      EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
+      IF (PRIS <> 1) THEN
+        EXCEPTION TALVO_REFUS;
+      INSERT INTO TALVO_TRACE_VENTE (ACTION, ID_POSTE, CLE_USER, CLE_AUTO_VENT, N_VENT, NUM_GLOBAL, ANCIEN_REMIS,
+        ANCIEN_VERSMENT)
+      VALUES ('DEVALIDATION', LEFT(:P_ID_POSTE, 30), :P_CLE_USER, :P_CLE_AUTO_VENT, :N_VENT, :P_NUM_GLOBAL, :P_REMIS,
+        :P_VERSMENT);
+      EXECUTE PROCEDURE TALVO_LIEN('DEVALIDATION', :P_ID_POSTE, :P_CLE_USER, :P_NUM_GLOBAL, :MONTANT,
+        'vente=' || P_CLE_AUTO_VENT || ';n_vent=' || N_VENT || ';remise=' || COALESCE(P_REMIS, 0)
+          || ';versement=' || COALESCE(P_VERSMENT, 0))
+        RETURNING_VALUES :NUMERO;
+      FAIT = 1;
+    END
+    WHEN EXCEPTION TALVO_REFUS DO
+      NUMERO = NULL;
+  END
+END^
+SET TERM ; ^
+GRANT SELECT, UPDATE ON VENT_COMTPOI_CODEBARRE TO PROCEDURE TALVO_DEVALIDER;
+GRANT USAGE ON EXCEPTION TALVO_REFUS TO PROCEDURE TALVO_DEVALIDER;
+GRANT INSERT ON TALVO_TRACE_VENTE TO PROCEDURE TALVO_DEVALIDER;
+GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_DEVALIDER;
+GRANT EXECUTE ON PROCEDURE TALVO_LIEN TO PROCEDURE TALVO_DEVALIDER;
+
+/* A ticket shown again: traced and recorded. FAIT is 1 when done, 0 when no
+   validated sale carries that number, -2 when the numbering row is missing
+   (nothing written). */
+-- PROCEDURE TALVO_REIMPRIMER
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_REIMPRIMER (
+    P_NUM_GLOBAL INTEGER,
+    P_CLE_USER   INTEGER,
+    P_ID_POSTE   VARCHAR(60))
+RETURNS (
+    FAIT   INTEGER,
+    NUMERO BIGINT)
+AS
+DECLARE VARIABLE PRIS INTEGER;
+BEGIN
+  FAIT = 0;
+  NUMERO = NULL;
+  IF (NOT EXISTS (SELECT 1 FROM VENT_COMTPOI_CODEBARRE WHERE NUM_GLOBAL = :P_NUM_GLOBAL)) THEN
+    EXIT;
+  FAIT = -2;
+  EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
+  IF (PRIS <> 1) THEN
+    EXIT;
+  INSERT INTO TALVO_TRACE_VENTE (ACTION, ID_POSTE, CLE_USER, NUM_GLOBAL)
+  VALUES ('TICKET', LEFT(:P_ID_POSTE, 30), :P_CLE_USER, :P_NUM_GLOBAL);
+  EXECUTE PROCEDURE TALVO_LIEN('TICKET', :P_ID_POSTE, :P_CLE_USER, :P_NUM_GLOBAL, NULL, '')
+    RETURNING_VALUES :NUMERO;
+  FAIT = 1;
+END^
+SET TERM ; ^
+GRANT SELECT ON VENT_COMTPOI_CODEBARRE TO PROCEDURE TALVO_REIMPRIMER;
+GRANT INSERT ON TALVO_TRACE_VENTE TO PROCEDURE TALVO_REIMPRIMER;
+GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_REIMPRIMER;
+GRANT EXECUTE ON PROCEDURE TALVO_LIEN TO PROCEDURE TALVO_REIMPRIMER;
+
+/* A cash feeding (P_GENRE "ALIMENTATION") or withdrawal ("RETRAIT") of a
+   positive amount, with its link. Its type is left empty, as the other
+   programs of the system leave it. FAIT is 1 and CLE its key when done, -1
+   when refused (another kind, no date, an amount not above zero), -2 when
+   the numbering row is missing; nothing is written then. */
+-- PROCEDURE TALVO_MOUVEMENT
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_MOUVEMENT (
+    P_GENRE       VARCHAR(20),
+    P_DATE        DATE,
+    P_MONTANT     NUMERIC(18, 2),
+    P_OBSERVATION VARCHAR(150),
+    P_CLE_USER    INTEGER,
+    P_CLE_CAISSE  INTEGER,
+    P_ID_POSTE    VARCHAR(60))
+RETURNS (
+    FAIT   INTEGER,
+    CLE    INTEGER,
+    NUMERO BIGINT)
+AS
+DECLARE VARIABLE PRIS INTEGER;
+BEGIN
+  FAIT = -1;
+  CLE = NULL;
+  NUMERO = NULL;
+  IF (P_GENRE NOT IN ('ALIMENTATION', 'RETRAIT') OR P_DATE IS NULL OR P_MONTANT IS NULL OR P_MONTANT <= 0) THEN
+    EXIT;
+  FAIT = -2;
+  EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
+  IF (PRIS <> 1) THEN
+    EXIT;
+  IF (P_GENRE = 'ALIMENTATION') THEN
+  BEGIN
+    CLE = GEN_ID(GEN_ALIMONTATION_CASEE_ID, 1);
+    INSERT INTO ALIMONTATION_CASEE (CLE_ALMIANTATION, DATE_ALIMONTATION, MONTANT_ALIMONTATION, OBSERVATION,
+      CLE_USER, TYPE_ALIMENTATION, CLE_CAISSE)
+    VALUES (:CLE, :P_DATE, :P_MONTANT, :P_OBSERVATION, :P_CLE_USER, NULL, :P_CLE_CAISSE);
+  END
+  ELSE
+  BEGIN
+    CLE = GEN_ID(GEN_RETRIAE_CASSE_ID, 1);
+    INSERT INTO RETRIAE_CASSE (CLE_RETRAIE, DATE_RETRIAE, MONTANT_RETARIAE, OBSERVATION, CLE_USER, TYPE_RETRIE,
+      CLE_CAISSE)
+    VALUES (:CLE, :P_DATE, :P_MONTANT, :P_OBSERVATION, :P_CLE_USER, NULL, :P_CLE_CAISSE);
+  END
+  EXECUTE PROCEDURE TALVO_LIEN(:P_GENRE, :P_ID_POSTE, :P_CLE_USER, NULL, :P_MONTANT,
+    'date=' || P_DATE || ';caisse=' || COALESCE(CAST(P_CLE_CAISSE AS VARCHAR(11)), ''))
+    RETURNING_VALUES :NUMERO;
+  FAIT = 1;
+END^
+SET TERM ; ^
+GRANT INSERT ON ALIMONTATION_CASEE TO PROCEDURE TALVO_MOUVEMENT;
+GRANT INSERT ON RETRIAE_CASSE TO PROCEDURE TALVO_MOUVEMENT;
+GRANT USAGE ON SEQUENCE GEN_ALIMONTATION_CASEE_ID TO PROCEDURE TALVO_MOUVEMENT;
+GRANT USAGE ON SEQUENCE GEN_RETRIAE_CASSE_ID TO PROCEDURE TALVO_MOUVEMENT;
+GRANT USAGE ON SEQUENCE GEN_ALIMONTATION_CASEE_ID TO TRIGGER ALIMONTATION_CASEE_BI;
+GRANT USAGE ON SEQUENCE GEN_RETRIAE_CASSE_ID TO TRIGGER RETRIAE_CASSE_BI;
+GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_MOUVEMENT;
+GRANT EXECUTE ON PROCEDURE TALVO_LIEN TO PROCEDURE TALVO_MOUVEMENT;
+
+/* The deletion of a feeding ("ALIMENTATION") or withdrawal ("RETRAIT") by
+   its key, with its link, which says what was deleted. FAIT is 1 when done,
+   0 when there is no such movement, -2 when the numbering row is missing
+   (nothing deleted). */
+-- PROCEDURE TALVO_SUPPRIMER_MOUVEMENT
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_SUPPRIMER_MOUVEMENT (
+    P_GENRE    VARCHAR(20),
+    P_CLE      INTEGER,
+    P_CLE_USER INTEGER,
+    P_ID_POSTE VARCHAR(60))
+RETURNS (
+    FAIT   INTEGER,
+    NUMERO BIGINT)
+AS
+DECLARE VARIABLE JOUR    DATE;
+DECLARE VARIABLE MONTANT NUMERIC(18, 2);
+DECLARE VARIABLE CAISSE  INTEGER;
+DECLARE VARIABLE PRIS    INTEGER;
+BEGIN
+  FAIT = 0;
+  NUMERO = NULL;
+  BEGIN
+    BEGIN
+      IF (P_GENRE = 'ALIMENTATION') THEN
+        DELETE FROM ALIMONTATION_CASEE WHERE CLE_ALMIANTATION = :P_CLE
+          RETURNING DATE_ALIMONTATION, MONTANT_ALIMONTATION, CLE_CAISSE INTO :JOUR, :MONTANT, :CAISSE;
+      ELSE IF (P_GENRE = 'RETRAIT') THEN
+        DELETE FROM RETRIAE_CASSE WHERE CLE_RETRAIE = :P_CLE
+          RETURNING DATE_RETRIAE, MONTANT_RETARIAE, CLE_CAISSE INTO :JOUR, :MONTANT, :CAISSE;
+      IF (ROW_COUNT = 0 OR P_GENRE NOT IN ('ALIMENTATION', 'RETRAIT')) THEN
+        EXCEPTION TALVO_REFUS;
+      FAIT = -2;
+      EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
+      IF (PRIS <> 1) THEN
+        EXCEPTION TALVO_REFUS;
+      EXECUTE PROCEDURE TALVO_LIEN('SUPPRESSION', :P_ID_POSTE, :P_CLE_USER, NULL, :MONTANT,
+        'genre=' || P_GENRE || ';cle=' || P_CLE || ';date=' || COALESCE(CAST(JOUR AS VARCHAR(10)), '')
+          || ';caisse=' || COALESCE(CAST(CAISSE AS VARCHAR(11)), ''))
+        RETURNING_VALUES :NUMERO;
+      FAIT = 1;
+    END
+    WHEN EXCEPTION TALVO_REFUS DO
+      NUMERO = NULL;
+  END
+END^
+SET TERM ; ^
+GRANT SELECT, DELETE ON ALIMONTATION_CASEE TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
+GRANT USAGE ON EXCEPTION TALVO_REFUS TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
+GRANT SELECT, DELETE ON RETRIAE_CASSE TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
+GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
+GRANT EXECUTE ON PROCEDURE TALVO_LIEN TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
+
+/* What a station's next Z would say now, from the record alone: the events
+   its station recorded since its last Z (or the last closing made by days,
+   which covered every drawer), its number if recorded now, the link it
+   would be (A) and the server's time. The validations' nets and discounts
+   (each validation's detail starts "remise=AMOUNT;"), the un-validations
+   (each the sale's amount, and its ticket's discount too when it took the
+   ticket's last validated sale: a ticket validated before the record began
+   keeps its discount), the feedings and withdrawals less those deleted at
+   this drawer, and the tickets shown again. */
+-- PROCEDURE TALVO_CHIFFRES_Z
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_CHIFFRES_Z (
+    P_ID_POSTE VARCHAR(60))
+RETURNS (
+    NUMERO            INTEGER,
+    PRECEDENT         INTEGER,
+    PRECEDENT_MOMENT  TIMESTAMP,
+    DE                BIGINT,
+    A                 BIGINT,
+    MOMENT            TIMESTAMP,
+    DU                DATE,
+    AU                DATE,
+    TICKETS           INTEGER,
+    VENTES            NUMERIC(18, 2),
+    REMISES           NUMERIC(18, 2),
+    NET               NUMERIC(18, 2),
+    ALIMENTATIONS     NUMERIC(18, 2),
+    RETRAITS          NUMERIC(18, 2),
+    ATTENDU           NUMERIC(18, 2),
+    DEVALIDATIONS     INTEGER,
+    MONTANT_DEVALIDE  NUMERIC(18, 2),
+    REIMPRESSIONS     INTEGER)
+AS
+DECLARE VARIABLE PREMIER   TIMESTAMP;
+DECLARE VARIABLE NETS      NUMERIC(18, 2);
+DECLARE VARIABLE L_NUMERO  BIGINT;
+DECLARE VARIABLE L_GENRE   VARCHAR(20);
+DECLARE VARIABLE L_TICKET  INTEGER;
+DECLARE VARIABLE L_MONTANT NUMERIC(18, 2);
+DECLARE VARIABLE L_DETAIL  VARCHAR(8000);
+DECLARE VARIABLE V_NUMERO  BIGINT;
+DECLARE VARIABLE V_DETAIL  VARCHAR(8000);
+DECLARE VARIABLE RESTE     VARCHAR(8000);
+DECLARE VARIABLE CLE       VARCHAR(20);
+DECLARE VARIABLE TOUTES    SMALLINT;
+DECLARE VARIABLE DEDUIT    NUMERIC(18, 2);
+DECLARE VARIABLE P         INTEGER;
+BEGIN
+  PRECEDENT = NULL; PRECEDENT_MOMENT = NULL; DE = NULL;
+  SELECT FIRST 1 NUMERO, NUMERO_A, MOMENT FROM TALVO_CLOTURE
+    WHERE ID_POSTE IS NOT DISTINCT FROM :P_ID_POSTE OR NUMERO_DE IS NULL ORDER BY NUMERO DESC
+    INTO :PRECEDENT, :DE, :PRECEDENT_MOMENT;
+  PRECEDENT = COALESCE(PRECEDENT, 0);
+  DE = COALESCE(DE, 0) + 1;
+  NUMERO = NULL;
+  SELECT FIRST 1 NUMERO FROM TALVO_CLOTURE ORDER BY NUMERO DESC INTO :NUMERO;
+  NUMERO = COALESCE(NUMERO, 0) + 1;
+  A = NULL;
+  SELECT FIRST 1 NUMERO FROM TALVO_REGISTRE ORDER BY NUMERO DESC INTO :A;
+  A = COALESCE(A, 0) + 1;
+  SELECT count(iif(GENRE = 'VALIDATION', 1, null)),
+      coalesce(sum(iif(GENRE = 'VALIDATION', MONTANT, null)), 0),
+      coalesce(sum(iif(GENRE = 'VALIDATION' and DETAIL starting with 'remise=',
+        cast(substring(DETAIL from 8 for position(';' in DETAIL) - 8) as numeric(18, 2)), null)), 0),
+      count(iif(GENRE = 'DEVALIDATION', 1, null)),
+      coalesce(sum(iif(GENRE = 'ALIMENTATION', MONTANT, null)), 0),
+      coalesce(sum(iif(GENRE = 'RETRAIT', MONTANT, null)), 0),
+      count(iif(GENRE = 'TICKET', 1, null)), min(MOMENT)
+    FROM TALVO_REGISTRE WHERE NUMERO BETWEEN :DE AND :A - 1 AND ID_POSTE IS NOT DISTINCT FROM :P_ID_POSTE
+    INTO :TICKETS, :NETS, :REMISES, :DEVALIDATIONS, :ALIMENTATIONS, :RETRAITS, :REIMPRESSIONS, :PREMIER;
+  VENTES = NETS + REMISES;
+  MONTANT_DEVALIDE = 0;
+  FOR SELECT NUMERO, GENRE, NUM_GLOBAL, MONTANT, DETAIL FROM TALVO_REGISTRE
+    WHERE NUMERO BETWEEN :DE AND :A - 1 AND ID_POSTE IS NOT DISTINCT FROM :P_ID_POSTE
+      AND GENRE IN ('DEVALIDATION', 'SUPPRESSION')
+    INTO :L_NUMERO, :L_GENRE, :L_TICKET, :L_MONTANT, :L_DETAIL DO
+  BEGIN
+    L_MONTANT = COALESCE(L_MONTANT, 0);
+    IF (L_GENRE = 'DEVALIDATION') THEN
+    BEGIN
+      DEDUIT = L_MONTANT;
+      V_NUMERO = NULL;
+      IF (L_TICKET IS NOT NULL) THEN
+        SELECT FIRST 1 NUMERO, DETAIL FROM TALVO_REGISTRE
+          WHERE NUMERO < :L_NUMERO AND NUM_GLOBAL = :L_TICKET AND GENRE = 'VALIDATION' ORDER BY NUMERO DESC
+          INTO :V_NUMERO, :V_DETAIL;
+      IF (V_NUMERO IS NOT NULL) THEN
+      BEGIN
+        /* Its sales ("ventes=KEY:AMOUNT,...;"): the ticket brings nothing
+           more once each of them is un-validated. */
+        P = POSITION(';ventes=' IN V_DETAIL);
+        RESTE = IIF(P = 0, '', SUBSTRING(V_DETAIL FROM P + 8));
+        RESTE = IIF(POSITION(';' IN RESTE) = 0, RESTE, LEFT(RESTE, POSITION(';' IN RESTE) - 1));
+        TOUTES = IIF(RESTE = '', 0, 1);
+        WHILE (RESTE <> '' AND TOUTES = 1) DO
+        BEGIN
+          P = POSITION(',' IN RESTE);
+          CLE = IIF(P = 0, RESTE, LEFT(RESTE, P - 1));
+          RESTE = IIF(P = 0, '', SUBSTRING(RESTE FROM P + 1));
+          CLE = IIF(POSITION(':' IN CLE) = 0, CLE, LEFT(CLE, POSITION(':' IN CLE) - 1));
+          IF (NOT EXISTS (SELECT 1 FROM TALVO_REGISTRE WHERE NUMERO BETWEEN :V_NUMERO AND :L_NUMERO
+              AND NUM_GLOBAL = :L_TICKET AND GENRE = 'DEVALIDATION'
+              AND (DETAIL STARTING WITH 'vente=' || :CLE || ';' OR DETAIL = 'vente=' || :CLE))) THEN
+            TOUTES = 0;
+        END
+        IF (TOUTES = 1 AND V_DETAIL STARTING WITH 'remise=') THEN
+          DEDUIT = DEDUIT - CAST(SUBSTRING(V_DETAIL FROM 8 FOR POSITION(';' IN V_DETAIL) - 8) AS NUMERIC(18, 2));
+      END
+      MONTANT_DEVALIDE = MONTANT_DEVALIDE + DEDUIT;
+    END
+    ELSE IF (L_DETAIL STARTING WITH 'genre=ALIMENTATION;') THEN
+      ALIMENTATIONS = ALIMENTATIONS - L_MONTANT;
+    ELSE IF (L_DETAIL STARTING WITH 'genre=RETRAIT;') THEN
+      RETRAITS = RETRAITS - L_MONTANT;
+  END
+  NET = VENTES - REMISES - MONTANT_DEVALIDE;
+  ATTENDU = ALIMENTATIONS - RETRAITS + NET;
+  MOMENT = CAST('NOW' AS TIMESTAMP);
+  AU = CAST(MOMENT AS DATE);
+  DU = IIF(PRECEDENT_MOMENT IS NOT NULL, CAST(PRECEDENT_MOMENT AS DATE),
+    IIF(PREMIER IS NOT NULL, MINVALUE(CAST(PREMIER AS DATE), AU), AU));
+END^
+SET TERM ; ^
+GRANT SELECT ON TALVO_CLOTURE TO PROCEDURE TALVO_CHIFFRES_Z;
+GRANT SELECT ON TALVO_REGISTRE TO PROCEDURE TALVO_CHIFFRES_Z;
+
+/* The closing (Z) of the station's drawer, after the Z P_PRECEDENT the
+   cashier saw (0 for none): its figures read from the record under the turn
+   (TALVO_CHIFFRES_Z), its number drawn there, the drawer as counted
+   (P_COMPTAGE: each "VALUE=COUNT", separated by ";", in the order of the
+   labels P_COUPURES), and its link, which says every figure. FAIT is 1 and
+   NUMERO the Z when done; -1 when another Z of this drawer was recorded
+   since P_PRECEDENT (PRECEDENT says which), -2 when the numbering row is
+   missing, -3 when the counts are not values and counts of zero or more;
+   nothing is written then. */
+-- PROCEDURE TALVO_CLOTURER
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_CLOTURER (
+    P_ID_POSTE    VARCHAR(60),
+    P_CLE_USER    INTEGER,
+    P_PRECEDENT   INTEGER,
+    P_COMPTAGE    VARCHAR(2000),
+    P_COUPURES    VARCHAR(2000),
+    P_OBSERVATION VARCHAR(200))
+RETURNS (
+    FAIT      INTEGER,
+    NUMERO    INTEGER,
+    PRECEDENT INTEGER)
+AS
+DECLARE VARIABLE PRECEDENT_MOMENT TIMESTAMP;
+DECLARE VARIABLE DE               BIGINT;
+DECLARE VARIABLE A                BIGINT;
+DECLARE VARIABLE MOMENT           TIMESTAMP;
+DECLARE VARIABLE DU               DATE;
+DECLARE VARIABLE AU               DATE;
+DECLARE VARIABLE TICKETS          INTEGER;
+DECLARE VARIABLE VENTES           NUMERIC(18, 2);
+DECLARE VARIABLE REMISES          NUMERIC(18, 2);
+DECLARE VARIABLE NET              NUMERIC(18, 2);
+DECLARE VARIABLE ALIMENTATIONS    NUMERIC(18, 2);
+DECLARE VARIABLE RETRAITS         NUMERIC(18, 2);
+DECLARE VARIABLE ATTENDU          NUMERIC(18, 2);
+DECLARE VARIABLE DEVALIDATIONS    INTEGER;
+DECLARE VARIABLE MONTANT_DEVALIDE NUMERIC(18, 2);
+DECLARE VARIABLE REIMPRESSIONS    INTEGER;
+DECLARE VARIABLE COMPTE           NUMERIC(18, 2);
+DECLARE VARIABLE RESTE            VARCHAR(2000);
+DECLARE VARIABLE PART             VARCHAR(2000);
+DECLARE VARIABLE NOMBRE           INTEGER;
+DECLARE VARIABLE P                INTEGER;
+DECLARE VARIABLE PRIS             INTEGER;
+DECLARE VARIABLE LIEN             BIGINT;
+BEGIN
+  FAIT = -3;
+  NUMERO = NULL;
+  PRECEDENT = NULL;
+  COMPTE = 0;
+  RESTE = COALESCE(P_COMPTAGE, '');
+  BEGIN
+    WHILE (RESTE <> '') DO
+    BEGIN
+      P = POSITION(';' IN RESTE);
+      PART = IIF(P = 0, RESTE, LEFT(RESTE, P - 1));
+      RESTE = IIF(P = 0, '', SUBSTRING(RESTE FROM P + 1));
+      NOMBRE = CAST(SUBSTRING(PART FROM POSITION('=' IN PART) + 1) AS INTEGER);
+      IF (POSITION('=' IN PART) < 2 OR NOMBRE < 0) THEN
+        EXIT;
+      COMPTE = COMPTE + CAST(LEFT(PART, POSITION('=' IN PART) - 1) AS NUMERIC(18, 2)) * NOMBRE;
+    END
+    WHEN ANY DO
+      EXIT;
+  END
+  FAIT = -2;
+  EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
+  IF (PRIS <> 1) THEN
+    EXIT;
+  EXECUTE PROCEDURE TALVO_CHIFFRES_Z(:P_ID_POSTE)
+    RETURNING_VALUES :NUMERO, :PRECEDENT, :PRECEDENT_MOMENT, :DE, :A, :MOMENT, :DU, :AU, :TICKETS, :VENTES,
+      :REMISES, :NET, :ALIMENTATIONS, :RETRAITS, :ATTENDU, :DEVALIDATIONS, :MONTANT_DEVALIDE, :REIMPRESSIONS;
+  IF (PRECEDENT IS DISTINCT FROM COALESCE(P_PRECEDENT, 0)) THEN
+  BEGIN
+    FAIT = -1;
+    NUMERO = NULL;
+    EXIT;
+  END
+  INSERT INTO TALVO_CLOTURE (NUMERO, MOMENT, ID_POSTE, CLE_USER, DU, AU, TICKETS, VENTES, REMISES, NET,
+    ALIMENTATIONS, RETRAITS, ATTENDU, COMPTE, ECART, COMPTAGE, OBSERVATION, DEVALIDATIONS, MONTANT_DEVALIDE,
+    REIMPRESSIONS, NUMERO_DE, NUMERO_A, COUPURES)
+  VALUES (:NUMERO, :MOMENT, :P_ID_POSTE, :P_CLE_USER, :DU, :AU, :TICKETS, :VENTES, :REMISES, :NET,
+    :ALIMENTATIONS, :RETRAITS, :ATTENDU, :COMPTE, :COMPTE - :ATTENDU, :P_COMPTAGE, :P_OBSERVATION,
+    :DEVALIDATIONS, :MONTANT_DEVALIDE, :REIMPRESSIONS, :DE, :A, :P_COUPURES);
+  EXECUTE PROCEDURE TALVO_LIEN('CLOTURE', :P_ID_POSTE, :P_CLE_USER, NULL, :COMPTE,
+    'z=' || NUMERO || ';du=' || DU || ';au=' || AU || ';attendu=' || ATTENDU || ';compte=' || COMPTE
+      || ';ecart=' || CAST(COMPTE - ATTENDU AS NUMERIC(18, 2)) || ';de=' || DE || ';tickets=' || TICKETS
+      || ';ventes=' || VENTES || ';remises=' || REMISES || ';net=' || NET || ';alimentations=' || ALIMENTATIONS
+      || ';retraits=' || RETRAITS || ';devalidations=' || DEVALIDATIONS || ';montant_devalide=' || MONTANT_DEVALIDE
+      || ';reimpressions=' || REIMPRESSIONS)
+    RETURNING_VALUES :LIEN;
+  FAIT = 1;
+END^
+SET TERM ; ^
+GRANT SELECT, INSERT ON TALVO_CLOTURE TO PROCEDURE TALVO_CLOTURER;
+GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_CLOTURER;
+GRANT EXECUTE ON PROCEDURE TALVO_LIEN TO PROCEDURE TALVO_CLOTURER;
+GRANT EXECUTE ON PROCEDURE TALVO_CHIFFRES_Z TO PROCEDURE TALVO_CLOTURER;
+
 /* The lines grids select by (number, date-time, barcode); the receipt joins by key. */
 -- INDEX IX_ARTICLE_VENTE
 CREATE INDEX IX_ARTICLE_VENTE ON ARTICLE_VENT_COMPTOIR (NUM_VENT, DAT_TIME_VENT, CODE_BRRE_VENTE);
@@ -803,8 +1215,10 @@ GRANT SELECT ON UTILISA TO PROCEDURE TALVO_CONNEXION;
 
 /* The writes of users, each allowed only with the administrator's (user 1)
    exact password, ADMIN_PASS: FAIT is -1 when it is refused (nothing
-   written), 0 when the user is not there, 1 when done. A NULL PASS keeps the
-   user's password. UTILISA_IU, the shop's, does the writing. */
+   written), -2 when another user has the name (two administrators saving at
+   once take the turn, the second then sees the first's name), 0 when the
+   user is not there, 1 when done. A NULL PASS keeps the user's password.
+   UTILISA_IU, the shop's, does the writing. */
 -- PROCEDURE TALVO_UTILISATEUR_IU
 SET TERM ^ ;
 CREATE PROCEDURE TALVO_UTILISATEUR_IU (
@@ -818,12 +1232,19 @@ CREATE PROCEDURE TALVO_UTILISATEUR_IU (
 RETURNS (
     FAIT INTEGER)
 AS
+DECLARE VARIABLE PRIS INTEGER;
 BEGIN
   FAIT = -1;
   IF (NOT EXISTS (SELECT 1 FROM UTILISA U WHERE U.CLE_USER = 1 AND U.PASS = :ADMIN_PASS
       AND (CHAR_LENGTH(U.PASS) = CHAR_LENGTH(:ADMIN_PASS)
         OR CHAR_LENGTH(TRIM(TRAILING FROM U.PASS)) = CHAR_LENGTH(:ADMIN_PASS)))) THEN
     EXIT;
+  EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
+  IF (EXISTS (SELECT 1 FROM UTILISA U WHERE U.NAME = :NAME AND U.CLE_USER IS DISTINCT FROM :CLE_USER)) THEN
+  BEGIN
+    FAIT = -2;
+    EXIT;
+  END
   IF (PASS IS NULL) THEN
     SELECT U.PASS FROM UTILISA U WHERE U.CLE_USER = :CLE_USER INTO :PASS;
   EXECUTE PROCEDURE UTILISA_IU(:CLE_USER, :NAME, :PASS, :INFO, :BLOQUE, :POSTE);
@@ -831,6 +1252,7 @@ BEGIN
 END^
 SET TERM ; ^
 GRANT SELECT ON UTILISA TO PROCEDURE TALVO_UTILISATEUR_IU;
+GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_UTILISATEUR_IU;
 GRANT EXECUTE ON PROCEDURE UTILISA_IU TO PROCEDURE TALVO_UTILISATEUR_IU;
 GRANT SELECT, INSERT, UPDATE ON UTILISA TO PROCEDURE UTILISA_IU;
 GRANT USAGE ON SEQUENCE GEN_UTILISA_ID TO PROCEDURE UTILISA_IU;

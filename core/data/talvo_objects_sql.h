@@ -15,6 +15,8 @@ inline const QString functionCount
     = QStringLiteral("select count(*) from RDB$FUNCTIONS where RDB$FUNCTION_NAME = :NAME");
 inline const QString functionSource
     = QStringLiteral("select RDB$FUNCTION_SOURCE from RDB$FUNCTIONS where RDB$FUNCTION_NAME = :NAME");
+inline const QString exceptionCount
+    = QStringLiteral("select count(*) from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = :NAME");
 inline const QString columnCount = QStringLiteral(
     "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :TABLE_NAME and RDB$FIELD_NAME = :NAME");
 // A right on the users' table given to a procedure (the GRANT objects).

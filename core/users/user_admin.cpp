@@ -40,29 +40,21 @@ Rows listUsers()
 
 namespace {
 
-// The checks of a save, and the write, with the turn: two administrators
-// saving at once take turns (the numbering turn, held for milliseconds), the
-// second then sees the first's name. Records no event.
+// The checks of a save, then the write. Two administrators saving at once
+// take turns in the users' procedure, where the second then sees the first's
+// name.
 UserWrite save(const UserEntry &user, const std::function<UserWrite(const QVariant &key)> &write)
 {
     Database &db = Database::instance();
     const QVariant key = user.key ? QVariant(*user.key) : QVariant(QMetaType(QMetaType::Int));
-    UserWrite outcome = UserWrite::Done;
-    MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
-        if (db.select(UsersSql::othersNamed, { { "NAME", user.name }, { "CLE_USER", key } }).first().value(0).toInt()
-            > 0)
-            throw AppError(Said::Kind::UserNameTaken, { user.name });
-        if (user.key) {
-            if (const std::optional<QString> stored = nameOf(db, key);
-                stored && isProtectedUser(*stored) && user.name != *stored)
-                throw AppError(Said::Kind::UserCannotBeRenamed, { *stored });
-        }
-        outcome = write(key);
-        if (outcome == UserWrite::Done)
-            MoneyRecord::takeTurn(db);
-        return std::nullopt;
-    });
-    return outcome;
+    if (db.select(UsersSql::othersNamed, { { "NAME", user.name }, { "CLE_USER", key } }).first().value(0).toInt() > 0)
+        throw AppError(Said::Kind::UserNameTaken, { user.name });
+    if (user.key) {
+        if (const std::optional<QString> stored = nameOf(db, key);
+            stored && isProtectedUser(*stored) && user.name != *stored)
+            throw AppError(Said::Kind::UserCannotBeRenamed, { *stored });
+    }
+    return write(key);
 }
 
 QString blockedNow(Database &db, const QVariant &key)
@@ -82,10 +74,14 @@ QVariant passwordValue(const std::optional<QString> &password)
 
 // What a checked procedure answered (FAIT): -1 the administrator's password
 // refused, 0 no such user, 1 done.
+UserWrite outcomeOf(const QSqlRecord &answer)
+{
+    const int done = answer.isEmpty() ? -1 : answer.value(0).toInt();
+    return done < 0 ? UserWrite::AdministratorRefused : done == 0 ? UserWrite::NotFound : UserWrite::Done;
+}
 UserWrite outcomeOf(const Rows &rows)
 {
-    const int done = rows.isEmpty() ? -1 : rows.first().value(0).toInt();
-    return done < 0 ? UserWrite::AdministratorRefused : done == 0 ? UserWrite::NotFound : UserWrite::Done;
+    return outcomeOf(rows.isEmpty() ? QSqlRecord() : rows.first());
 }
 
 } // namespace
@@ -94,10 +90,13 @@ UserWrite saveUser(const UserEntry &user, const QString &adminPassword)
 {
     return save(user, [&](const QVariant &key) {
         Database &db = Database::instance();
-        return outcomeOf(db.select(UsersSql::writeUser,
+        const QSqlRecord answer = MoneyRecord::run(UsersSql::writeUser,
             { { "ADMIN_PASS", adminPassword }, { "CLE_USER", key }, { "NAME", user.name },
                 { "PASS", passwordValue(user.password) }, { "INFO", user.info }, { "BLOQUE", blockedNow(db, key) },
-                { "POSTE", user.poste } }));
+                { "POSTE", user.poste } });
+        if (answer.value(0).toInt() == -2)
+            throw AppError(Said::Kind::UserNameTaken, { user.name });
+        return outcomeOf(answer);
     });
 }
 
@@ -105,12 +104,15 @@ void saveUserAsOwner(const UserEntry &user)
 {
     if (!user.password)
         throw AppError(Said::Kind::UserPasswordMissing);
-    save(user, [&](const QVariant &key) {
-        Database &db = Database::instance();
-        db.execute(UsersSql::UTILISA_IU,
-            { { "CLE_USER", key }, { "NAME", user.name }, { "PASS", *user.password }, { "INFO", user.info },
-                { "BLOQUE", blockedNow(db, key) }, { "POSTE", user.poste } });
-        return UserWrite::Done;
+    // The checks and the write in one transaction.
+    Database &db = Database::instance();
+    db.inTransaction([&] {
+        save(user, [&](const QVariant &key) {
+            db.execute(UsersSql::UTILISA_IU,
+                { { "CLE_USER", key }, { "NAME", user.name }, { "PASS", *user.password }, { "INFO", user.info },
+                    { "BLOQUE", blockedNow(db, key) }, { "POSTE", user.poste } });
+            return UserWrite::Done;
+        });
     });
 }
 

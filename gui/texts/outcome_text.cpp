@@ -196,6 +196,8 @@ const char *french(Said::Kind kind)
                "rien n'a été enregistré, le panier est gardé. Validez de nouveau.";
     case K::SaleGone:
         return "Cette vente n'existe plus dans la base : rien n'a été dévalidé.";
+    case K::TicketNotFound:
+        return "Le ticket n° %1 n'existe pas dans la base : rien n'a été enregistré.";
     case K::SaleChangedMeanwhile:
         return "La vente n° %1 a changé à un autre poste depuis l'affichage de la liste (%2) : rien n'a été dévalidé. "
                "La liste est relue ; dévalidez de nouveau s'il le faut.";

@@ -6,6 +6,7 @@
 #include "core/data/session.h"
 #include "core/data/talvo_objects.h"
 #include "core/record/money_record.h"
+#include "core/record/money_record_sql.h"
 #include "core/record/record_check.h"
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/verify_report.h"
@@ -256,18 +257,23 @@ private slots:
         TestDatabase test;
         Database &db = Database::instance();
         TestDatabase::addCashier(2, "karim");
+        // As an earlier TALVO left it: without the columns, nor the procedures that read them.
+        db.define("DROP PROCEDURE TALVO_CLOTURER");
+        db.define("DROP PROCEDURE TALVO_CHIFFRES_Z");
         db.define("ALTER TABLE TALVO_CLOTURE DROP NUMERO_DE, DROP NUMERO_A, DROP COUPURES");
         MoneyRecord::setStation("CAISSE-2");
         validateBasket({ openSale(1, 40, morning) }, 0, 40, "2");
         // The closing of the shop's day, as the earlier TALVO recorded it.
         MoneyRecord::setStation("CAISSE-1");
-        MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
+        db.inTransaction([&] {
             db.execute("insert into TALVO_CLOTURE (NUMERO, MOMENT, ID_POSTE, DU, AU, TICKETS, VENTES, REMISES, NET, "
                        "ALIMENTATIONS, RETRAITS, ATTENDU, COMPTE, ECART, DEVALIDATIONS, MONTANT_DEVALIDE, "
                        "REIMPRESSIONS) values (1, :M, 'CAISSE-1', :D, :D, 1, 40, 0, 40, 0, 0, 40, 40, 0, 0, 0, 0)",
                 { { "M", morning.addSecs(3600) }, { "D", day } });
-            return MoneyEvent { MoneyRecord::closing, QVariant(), QVariant(), Amount(4000),
-                "z=1;du=2026-12-01;au=2026-12-01;attendu=40.00;compte=40.00;ecart=0.00" };
+            db.select(MoneyRecordSql::link,
+                { { "P_GENRE", MoneyRecord::closing }, { "P_ID_POSTE", "CAISSE-1" }, { "P_CLE_USER", QVariant() },
+                    { "P_NUM_GLOBAL", QVariant() }, { "P_MONTANT", "40.00" },
+                    { "P_DETAIL", "z=1;du=2026-12-01;au=2026-12-01;attendu=40.00;compte=40.00;ecart=0.00" } });
         });
         const qint64 dayClosingLink = lastLink();
         MoneyRecord::setStation("CAISSE-2");
@@ -276,7 +282,9 @@ private slots:
         QCOMPARE(upgradeDatabase(),
             (QList<Outcome> { { Said::Kind::TalvoObjectAdded, { "COLUMN TALVO_CLOTURE.NUMERO_DE" } },
                 { Said::Kind::TalvoObjectAdded, { "COLUMN TALVO_CLOTURE.NUMERO_A" } },
-                { Said::Kind::TalvoObjectAdded, { "COLUMN TALVO_CLOTURE.COUPURES" } } }));
+                { Said::Kind::TalvoObjectAdded, { "COLUMN TALVO_CLOTURE.COUPURES" } },
+                { Said::Kind::TalvoObjectAdded, { "PROCEDURE TALVO_CHIFFRES_Z" } },
+                { Said::Kind::TalvoObjectAdded, { "PROCEDURE TALVO_CLOTURER" } } }));
         QVERIFY(missingTalvoObjects().isEmpty());
         const TillClosing byDays = readClosing(1);
         QCOMPARE(byDays.lastLink, dayClosingLink);

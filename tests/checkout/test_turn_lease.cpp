@@ -1,4 +1,5 @@
 #include "core/base/app_error.h"
+#include "core/cash/cash_movements.h"
 #include "core/checkout/validation.h"
 #include "core/data/database_password.h"
 #include "core/data/turn_lease.h"
@@ -144,8 +145,7 @@ private slots:
     {
         QTest::addColumn<QString>("statement");
         QTest::newRow("a validation") << "EXECUTE PROCEDURE TALVO_VALIDER_PANIER('1;', 0, 10, 1)";
-        QTest::newRow("a money event")
-            << "SELECT TAKEN FROM TALVO_INSCRIRE(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)";
+        QTest::newRow("a money event") << "EXECUTE PROCEDURE TALVO_TOUR(0)";
     }
 
     void frozenHolderIsEnded()
@@ -251,8 +251,7 @@ private slots:
             Database &db = Database::instance();
             db.setDatabaseName(m_database);
             db.inTransaction([&] {
-                db.select("select TAKEN from TALVO_INSCRIRE(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                          "NULL)");
+                db.select("execute procedure TALVO_TOUR(0)");
                 holding = true;
                 while (!done)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -268,44 +267,43 @@ private slots:
         QCOMPARE(ended, QStringList());
     }
 
-    // The side of a station whose link was cut while it recorded: it fails in
-    // French with the server's text, nothing of it is kept, and its next
-    // action connects again.
+    // The side of a station whose link was cut while it recorded (waiting
+    // for the turn, in the feeding's procedure): it fails in French with the
+    // server's text, nothing of it is kept, and its next action connects
+    // again.
     void endedStationFailsCleanlyThenReconnects()
     {
         TestDatabase::addCounterSale(1, 1, "2000000000015", 10, morning); // a connection for the main thread
         std::atomic<qint64> attachment = 0;
-        std::atomic<bool> ended = false;
         QString failure;
-        std::thread station([&] {
-            try {
-                MoneyRecord::record([&]() -> std::optional<MoneyEvent> {
-                    attachment = TestDatabase::scalar("select current_connection from RDB$DATABASE").toLongLong();
-                    while (!ended)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    return MoneyEvent { MoneyRecord::feeding, 1, QVariant(), Amount(5000), QStringLiteral("cut") };
-                });
-            } catch (const AppError &error) {
-                failure = outcomeText(error.outcome());
-            }
-            MoneyRecord::record([] {
-                return MoneyEvent { MoneyRecord::feeding, 1, QVariant(), Amount(6000), QStringLiteral("after") };
+        const auto feeding = [](int cents) {
+            recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(cents), {}, 1, 1 });
+        };
+        Database &db = Database::instance();
+        std::optional<std::thread> station;
+        db.inTransaction([&] {
+            db.execute("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1");
+            station.emplace([&] {
+                attachment = TestDatabase::scalar("select current_connection from RDB$DATABASE").toLongLong();
+                try {
+                    feeding(5000);
+                } catch (const AppError &error) {
+                    failure = outcomeText(error.outcome());
+                }
+                feeding(6000);
+                Database::instance().close();
             });
-            Database::instance().close();
+            while (attachment == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db.execute("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", { { "ID", qint64(attachment) } });
         });
-        while (attachment == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        Database::instance().execute(
-            "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :ID", { { "ID", qint64(attachment) } });
-        ended = true;
-        station.join();
+        station->join();
         QVERIFY2(
             failure.contains("coupée par le serveur") && failure.contains("connection shutdown"), qPrintable(failure));
-        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where DETAIL = 'cut'").toInt(), 0);
-        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where DETAIL = 'after'").toInt(), 1);
-        // The chain holds; its feedings are made up, with no row of their own.
-        for (const RecordFinding &finding : checkMoneyRecord().findings)
-            QCOMPARE(finding.kind, RecordFindingKind::MovementDeleted);
+        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where MONTANT = 50").toInt(), 0);
+        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE where MONTANT = 60").toInt(), 1);
+        QVERIFY(checkMoneyRecord().intact());
     }
 
     // A program that ends while a validation waits past the bound, the

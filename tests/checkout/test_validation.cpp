@@ -72,6 +72,21 @@ class TestValidation : public QObject
     Q_OBJECT
 
 private slots:
+    // A basket the database refuses leaves nothing behind, even when its
+    // caller commits: the sales still open are not validated on the way.
+    void refusedBasketLeavesNothingEvenCommitted()
+    {
+        TestDatabase test;
+        TestDatabase::addCashier(2);
+        TestDatabase::addCounterSale(1, 1, "2000000000015", 10, morning);
+        TestDatabase::addCounterSale(2, 2, "2000000000022", 20, morning, "True");
+        const QSqlRecord answer
+            = test.db().select("execute procedure TALVO_VALIDER('1;2;', 0, 30, 2, 'CAISSE-1')").first();
+        QCOMPARE(answer.value("FERMEES").toString(), QString("2,"));
+        QVERIFY(TestDatabase::scalar("select VALIDE from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 1").isNull());
+        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE").toInt(), 0);
+    }
+
     // The discount window's path: the whole discount and net on every sale, the
     // number kept by the session, the basket emptied.
     void validatesWithADiscount()

@@ -236,10 +236,11 @@ private slots:
         QVERIFY(upgradeDatabase().isEmpty()); // once only
         QVERIFY(missingTalvoObjects().isEmpty());
         // A procedure as an earlier TALVO made it is brought to this version.
-        db.define("ALTER PROCEDURE TALVO_INSCRIRE AS BEGIN END");
+        db.define("ALTER PROCEDURE TALVO_REIMPRIMER AS BEGIN END");
+        QCOMPARE(named(Said::Kind::TalvoObjectOutdated, missingTalvoObjects()),
+            QStringList { "PROCEDURE TALVO_REIMPRIMER" });
         QCOMPARE(
-            named(Said::Kind::TalvoObjectOutdated, missingTalvoObjects()), QStringList { "PROCEDURE TALVO_INSCRIRE" });
-        QCOMPARE(named(Said::Kind::TalvoObjectUpgraded, upgradeDatabase()), QStringList { "PROCEDURE TALVO_INSCRIRE" });
+            named(Said::Kind::TalvoObjectUpgraded, upgradeDatabase()), QStringList { "PROCEDURE TALVO_REIMPRIMER" });
         QVERIFY(missingTalvoObjects().isEmpty());
         // A record kept before its ascending index: start-up asks for the upgrade, which adds it.
         db.define("DROP INDEX IX_REGISTRE_NUMERO");

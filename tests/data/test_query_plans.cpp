@@ -1,5 +1,4 @@
 #include "core/cash/cash_sql.h"
-#include "core/cash/till_closing_sql.h"
 #include "core/checkout/checkout_sql.h"
 #include "core/checkout/sales_list_sql.h"
 #include "core/data/talvo_objects.h"
@@ -35,6 +34,7 @@ class TestQueryPlans : public QObject
     {
         return procedureStatement("TALVO_VALIDER_PANIER", pattern);
     }
+    static QString closingStatement(const QString &pattern) { return procedureStatement("TALVO_CHIFFRES_Z", pattern); }
 
     // A ticket's sales by their number, then their lines by key.
     static constexpr const char *receiptPlan = "JOIN (VENT_COMTPOI_CODEBARRE INDEX (IX_VENTE_NUM_GLOBAL), "
@@ -60,9 +60,9 @@ private slots:
             << validationStatement("(SELECT MAX\\(NUM_GLOBAL\\).*?)\\s+INTO :NUM;") << "ORDER IX_VENTE_NUM_GLOBAL";
         // Under the turn: the record's last link, by its key's descending
         // index, whatever the record holds.
-        QTest::newRow("validation: the record's last link") << procedureStatement(
-            "TALVO_ECRIRE_LIEN", "(SELECT FIRST 1 NUMERO, EMPREINTE FROM TALVO_REGISTRE.*?)\\s+INTO")
-                                                            << "PLAN (TALVO_REGISTRE ORDER PK_TALVO_REGISTRE)";
+        QTest::newRow("validation: the record's last link")
+            << procedureStatement("TALVO_LIEN", "(SELECT FIRST 1 NUMERO, EMPREINTE FROM TALVO_REGISTRE.*?)\\s+INTO")
+            << "PLAN (TALVO_REGISTRE ORDER PK_TALVO_REGISTRE)";
         // The index statistics of a database made by "talvo-db create" stay
         // those of its empty tables: the plans must not depend on them.
         QTest::newRow("receipt") << ReceiptSql::Ticet(ReceiptOrder::LineTime) << receiptPlan;
@@ -70,7 +70,9 @@ private slots:
         QTest::newRow("sales list: period") << SalesListSql::period << "IX_VENTE_JOUR";
         QTest::newRow("sales list: barcode") << SalesListSql::byBarcode << "IX_VENTE_CODE_BRRE";
         QTest::newRow("sales list: number") << SalesListSql::byNumber << "IX_VENTE_NUMERO_LISTE";
-        QTest::newRow("sales list: un-validation") << SalesListSql::DEVALIDE_VENT_COMTPO << "PK_VENT_COMTPOI_CODEBARRE";
+        QTest::newRow("sales list: un-validation")
+            << procedureStatement("TALVO_DEVALIDER", "(UPDATE VENT_COMTPOI_CODEBARRE SET REMIS.*?)\\s+RETURNING")
+            << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("sales list: before un-validation")
             << SalesListSql::saleForUnvalidation << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("period's sales by cashier") << CashSql::periodSales(CashSql::SalesSplit::ByCashier)
@@ -83,13 +85,18 @@ private slots:
         QTest::newRow("tickets across a long range")
             << CashSql::ticketsAcrossManyNumbers << "INDEX (IX_VENTE_NUM_GLOBAL, IX_VENTE_JOUR, IX_VENTE_JOUR)";
         QTest::newRow("a ticket's sales") << CashSql::ticketSales << "IX_VENTE_NUM_GLOBAL";
-        QTest::newRow("a station's last closing") << TillClosingSql::stationLastClosing << "ORDER PK_TALVO_CLOTURE";
+        QTest::newRow("a station's last closing")
+            << closingStatement("(SELECT FIRST 1 NUMERO, NUMERO_A, MOMENT FROM TALVO_CLOTURE.*?)\\s+INTO")
+            << "ORDER PK_TALVO_CLOTURE";
         // A range of links: the ascending index on NUMERO reads just that range.
-        QTest::newRow("a drawer's events")
-            << TillClosingSql::drawerTotals << "TALVO_REGISTRE INDEX (IX_REGISTRE_NUMERO)";
+        QTest::newRow("a drawer's events") << closingStatement("(SELECT count\\(iif.*?)\\s+INTO :TICKETS")
+                                           << "TALVO_REGISTRE INDEX (IX_REGISTRE_NUMERO)";
         QTest::newRow("a drawer's corrections")
-            << TillClosingSql::drawerCorrections << "TALVO_REGISTRE INDEX (IX_REGISTRE_NUMERO)";
-        QTest::newRow("a ticket's validation") << TillClosingSql::ticketValidation << "ORDER PK_TALVO_REGISTRE";
+            << closingStatement("(SELECT NUMERO, GENRE, NUM_GLOBAL, MONTANT, DETAIL FROM TALVO_REGISTRE.*?)\\s+INTO")
+            << "TALVO_REGISTRE INDEX (IX_REGISTRE_NUMERO)";
+        QTest::newRow("a ticket's validation")
+            << closingStatement("(SELECT FIRST 1 NUMERO, DETAIL FROM TALVO_REGISTRE.*?)\\s+INTO")
+            << "ORDER PK_TALVO_REGISTRE";
         // The check reads the whole chain in its order: along the ascending index, no sort.
         QTest::newRow("the record, from its first link")
             << RecordCheckSql::everyLink << "PLAN (TALVO_REGISTRE ORDER IX_REGISTRE_NUMERO)";

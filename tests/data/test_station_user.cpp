@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("update a closing") << "update TALVO_CLOTURE set NET = 0";
         QTest::newRow("trigger on the record")
             << "create trigger TVU_T for TALVO_REGISTRE before insert as begin new.MONTANT = 0; end";
-        QTest::newRow("drop a procedure") << "drop procedure TALVO_INSCRIRE";
+        QTest::newRow("drop a procedure") << "drop procedure TALVO_LIEN";
         QTest::newRow("alter a procedure")
             << "alter procedure TALVO_CONNEXION (P_NAME varchar(40), P_PASS varchar(100)) returns (CLE_USER "
                "integer) as begin CLE_USER = 1; suspend; end";
@@ -173,6 +173,31 @@ private slots:
         QTest::newRow("write a user unchecked") << "execute procedure UTILISA_IU(1, 'admin', 'moi', '', 'False', '')";
         QTest::newRow("delete the sales") << "delete from VENT_COMTPOI_CODEBARRE";
         QTest::newRow("delete sale lines") << "delete from ARTICLE_VENT_COMPTOIR";
+        // Money written outside TALVO's procedures, each with a link of its
+        // own making, or the turn held by a plain transaction.
+        QTest::newRow("forge a link") << "insert into TALVO_REGISTRE (NUMERO, MOMENT, GENRE, DETAIL, PRECEDENT, "
+                                         "EMPREINTE) values (999, current_timestamp, 'RETRAIT', '', '', '')";
+        QTest::newRow("link through the database's writer")
+            << "execute procedure TALVO_LIEN('RETRAIT', 'CAISSE-1', 1, null, 500, 'date=2026-12-01;caisse=1')";
+        QTest::newRow("forge a withdrawal") << "insert into RETRIAE_CASSE (CLE_RETRAIE, DATE_RETRIAE, "
+                                               "MONTANT_RETARIAE, CLE_USER) values (999, current_date, 500, 1)";
+        QTest::newRow("delete a withdrawal") << "delete from RETRIAE_CASSE";
+        QTest::newRow("delete a feeding") << "delete from ALIMONTATION_CASEE";
+        QTest::newRow("validate under a chosen ticket")
+            << "update VENT_COMTPOI_CODEBARRE set VALIDE = 'True', NUM_GLOBAL = 1, REMIS = MONTANT, VERSMENT = 0";
+        QTest::newRow("cut a validated sale") << "update VENT_COMTPOI_CODEBARRE set MONTANT = 16.06";
+        QTest::newRow("validate without the link") << "execute procedure TALVO_VALIDER_PANIER('1;', 0, 10, 1)";
+        QTest::newRow("forge a closing by days")
+            << "insert into TALVO_CLOTURE (NUMERO, MOMENT, DU, AU, TICKETS, VENTES, REMISES, NET, ALIMENTATIONS, "
+               "RETRAITS, ATTENDU, COMPTE, ECART, DEVALIDATIONS, MONTANT_DEVALIDE, REIMPRESSIONS) values (99, "
+               "current_timestamp, current_date, current_date, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
+        QTest::newRow("hold the turn") << "update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1";
+        QTest::newRow("take the turn") << "execute procedure TALVO_TOUR(0)";
+        QTest::newRow("hold the order") << "update TALVO_FILE set PLACE = PLACE";
+        QTest::newRow("push a movement sequence")
+            << "select gen_id(GEN_RETRIAE_CASSE_ID, 2147483000) from RDB$DATABASE";
+        QTest::newRow("push the order's sequence") << "select gen_id(TALVO_PLACES, 1000000) from RDB$DATABASE";
+        QTest::newRow("write the trace") << "insert into TALVO_TRACE_VENTE (ACTION) values ('TICKET')";
     }
     void refusedByTheServer()
     {
@@ -251,8 +276,8 @@ private slots:
         frozen.setProcessEnvironment(environment);
         frozen.setProcessChannelMode(QProcess::MergedChannels);
         frozen.start("isql-fb", { "-q", m_database });
-        frozen.write("SET LIST ON;\nSELECT TAKEN FROM TALVO_INSCRIRE(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                     "NULL, NULL);\nSELECT 'HELD' FROM RDB$DATABASE;\n");
+        frozen.write("SET LIST ON;\nEXECUTE PROCEDURE TALVO_MOUVEMENT('ALIMENTATION', CURRENT_DATE, 1, NULL, NULL, "
+                     "NULL, 'GEL');\nSELECT 'HELD' FROM RDB$DATABASE;\n");
         QByteArray said;
         for (int i = 0; i < 100 && !said.contains("HELD"); ++i) {
             frozen.waitForReadyRead(100);

@@ -295,7 +295,7 @@ private slots:
             Database &db = Database::instance(); // this thread's own connection
             db.setDatabaseName(path);
             db.inTransaction([&] {
-                MoneyRecord::takeTurn(db);
+                db.execute("update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1");
                 db.execute("update UTILISA set NAME = 'Nadia' where CLE_USER = 2");
                 QThread::msleep(400);
             });
