@@ -57,27 +57,13 @@ TillClosing figuresNow(const QString &station)
 {
     const QSqlRecord row
         = Database::instance().select(TillClosingSql::figuresNow, { { "P_ID_POSTE", station } }).first();
-    const auto amount = [&](const char *field) { return toCents(row.value(QLatin1String(field))); };
-    TillClosing closing;
+    // Its figures have the names of the closings' columns.
+    TillClosing closing = fromRow(row);
     closing.station = station;
-    closing.number = row.value(QStringLiteral("NUMERO")).toInt();
     closing.previousNumber = row.value(QStringLiteral("PRECEDENT")).toInt();
     closing.previousMoment = row.value(QStringLiteral("PRECEDENT_MOMENT")).toDateTime();
     closing.firstLink = row.value(QStringLiteral("DE")).toLongLong();
     closing.lastLink = row.value(QStringLiteral("A")).toLongLong();
-    closing.moment = row.value(QStringLiteral("MOMENT")).toDateTime();
-    closing.from = row.value(QStringLiteral("DU")).toDate();
-    closing.to = row.value(QStringLiteral("AU")).toDate();
-    closing.tickets = row.value(QStringLiteral("TICKETS")).toInt();
-    closing.sales = amount("VENTES");
-    closing.discounts = amount("REMISES");
-    closing.net = amount("NET");
-    closing.feedings = amount("ALIMENTATIONS");
-    closing.withdrawals = amount("RETRAITS");
-    closing.expected = amount("ATTENDU");
-    closing.unvalidations = row.value(QStringLiteral("DEVALIDATIONS")).toInt();
-    closing.unvalidatedAmount = amount("MONTANT_DEVALIDE");
-    closing.reprints = row.value(QStringLiteral("REIMPRESSIONS")).toInt();
     return closing;
 }
 
