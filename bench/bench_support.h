@@ -2,6 +2,8 @@
 
 #include "core/data/database.h"
 #include "core/data/database_password.h"
+#include "core/record/money_record.h"
+#include "core/users/login_check.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -49,12 +51,16 @@ inline QString tableRow(const QString &label, const QList<Figures> &columns, con
     return QStringLiteral("| %1 |\n").arg((cells + others).join(QStringLiteral(" | ")));
 }
 
+// Opened as its owner, who then acts as the administrator (user 1) at the
+// station CAISSE-BANC, as after a login.
 inline Database &openBenchDatabase(const QString &name)
 {
     Database &db = Database::instance();
     db.setDatabaseName(name);
     db.setPassword(loadDatabasePassword());
     db.open();
+    MoneyRecord::setStation(QStringLiteral("CAISSE-BANC"));
+    logInAsOwner(1);
     return db;
 }
 

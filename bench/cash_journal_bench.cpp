@@ -19,13 +19,10 @@ void addMovementsIfNone(Database &db, const QDate &today)
 {
     if (db.select("select count(*) from ALIMONTATION_CASEE").first().value(0).toInt() > 0)
         return;
-    db.inTransaction([&] {
-        for (int day = 0; day < 366; ++day) {
-            recordCashMovement(CashMovementTable::feedings(), { today.addDays(-day), Amount(50000), "fond", 1, 1 });
-            recordCashMovement(
-                CashMovementTable::withdrawals(), { today.addDays(-day), Amount(30000), "banque", 1, 1 });
-        }
-    });
+    for (int day = 0; day < 366; ++day) {
+        recordCashMovement(CashMovementTable::feedings(), { today.addDays(-day), Amount(50000), "fond", 1 });
+        recordCashMovement(CashMovementTable::withdrawals(), { today.addDays(-day), Amount(30000), "banque", 1 });
+    }
 }
 } // namespace
 

@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
             Basket basket;
             for (int i = 0; i < 5; ++i)
                 basket.add(pool.at(run * 5 + i), pool.at(run * 5 + i).value("CODE_BRRE").toString());
-            validateBasket(basket.rows(), 0, basket.total(), QStringLiteral("1"));
+            validateBasket(basket.rows(), 0, basket.total());
         });
         const auto each = [&](qint64 count) { return QString::number(double(count) / validations, 'f', 2); };
         const QStringList breakdown { each(db.usage().statements - usageBefore.statements),

@@ -65,7 +65,7 @@ int station(const QStringList &args)
         QElapsedTimer clock;
         clock.start();
         try {
-            const int number = validateBasket(basket, 0, basket[0].Montant + basket[1].Montant, "1");
+            const int number = validateBasket(basket, 0, basket[0].Montant + basket[1].Montant);
             out << (next == 0 ? "WARM " : "OK ") << number << ' ' << clock.nsecsElapsed() / 1e6 << ' '
                 << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
         } catch (const AppError &error) {

@@ -63,6 +63,9 @@ enum class Kind {
     StationUserNameRefused, // name
     StationUserPasswordRefused,
     TalvoObjectsMissing, // database, objects (a list)
+    TalvoVersionMismatch, // database, its version (0: none), this program's
+    NotLoggedIn,
+    LoginDelayed, // seconds
     TalvoObjectMissing, // label
     TalvoObjectOutdated, // label
     TalvoObjectAdded, // label

@@ -63,15 +63,12 @@ void recordCashMovement(const CashMovementTable &table, const CashMovement &move
     requireRecordableMovement(movement);
     done(MoneyRecord::run(CashSql::recordMovement,
         { { "P_GENRE", table.recordKind }, { "P_DATE", movement.date }, { "P_MONTANT", movement.amount.text() },
-            { "P_OBSERVATION", movement.observation }, { "P_CLE_USER", movement.userKey },
-            { "P_CLE_CAISSE", movement.registerKey }, { "P_ID_POSTE", MoneyRecord::station() } }));
+            { "P_OBSERVATION", movement.observation }, { "P_CLE_CAISSE", movement.registerKey } }));
 }
 
-bool deleteCashMovement(const CashMovementTable &table, int key, const QVariant &userKey)
+bool deleteCashMovement(const CashMovementTable &table, int key)
 {
-    return done(MoneyRecord::run(CashSql::deleteMovement,
-        { { "P_GENRE", table.recordKind }, { "P_CLE", key }, { "P_CLE_USER", userKey },
-            { "P_ID_POSTE", MoneyRecord::station() } }));
+    return done(MoneyRecord::run(CashSql::deleteMovement, { { "P_GENRE", table.recordKind }, { "P_CLE", key } }));
 }
 
 Rows listCashRegisters()

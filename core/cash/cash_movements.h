@@ -26,7 +26,6 @@ struct CashMovement
     QDate date;
     Amount amount; // more than zero
     QString observation;
-    int userKey = 0; // who put the money in or took it out
     int registerKey = 0;
 };
 
@@ -63,7 +62,7 @@ void requireRecordableMovement(const CashMovement &movement);
 
 // Deletes the movement of that key, with its link in the record (see
 // TALVO_SUPPRIMER_MOUVEMENT); false when it no longer exists.
-bool deleteCashMovement(const CashMovementTable &table, int key, const QVariant &userKey);
+bool deleteCashMovement(const CashMovementTable &table, int key);
 
 // Every cash register, as the database gives them.
 Rows listCashRegisters();

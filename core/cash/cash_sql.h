@@ -32,9 +32,8 @@ inline const QString stat_retraitPeriod = QStringLiteral(
 // TALVO_MOUVEMENT and TALVO_SUPPRIMER_MOUVEMENT in core/data/talvo_objects.sql).
 inline const QString recordMovement
     = QStringLiteral("execute procedure TALVO_MOUVEMENT(:P_GENRE, :P_DATE, :P_MONTANT,\n"
-                     "  :P_OBSERVATION, :P_CLE_USER, :P_CLE_CAISSE, :P_ID_POSTE)");
-inline const QString deleteMovement
-    = QStringLiteral("execute procedure TALVO_SUPPRIMER_MOUVEMENT(:P_GENRE, :P_CLE, :P_CLE_USER, :P_ID_POSTE)");
+                     "  :P_OBSERVATION, :P_CLE_CAISSE)");
+inline const QString deleteMovement = QStringLiteral("execute procedure TALVO_SUPPRIMER_MOUVEMENT(:P_GENRE, :P_CLE)");
 
 // The cash registers.
 inline const QString LISTE_CAISSE = QStringLiteral("select *    \n from CAISSE");

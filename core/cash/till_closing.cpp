@@ -158,7 +158,7 @@ TillClosing prepareClosing(const QString &station)
 }
 
 TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination> &denominations,
-    const QList<int> &counts, const QString &observation, const Session &session)
+    const QList<int> &counts, const QString &observation)
 {
     if (observation.size() > observationLength)
         throw AppError(Said::Kind::ClosingObservationTooLong, { observationLength });
@@ -176,9 +176,7 @@ TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination>
     // The database reads the figures again under the turn, draws the Z's
     // number, and writes the row and its link.
     const QSqlRecord outcome = MoneyRecord::run(TillClosingSql::recordClosing,
-        { { "P_ID_POSTE", prepared.station },
-            { "P_CLE_USER", session.isLoggedIn() ? QVariant(session.userKey.toInt()) : QVariant() },
-            { "P_PRECEDENT", prepared.previousNumber }, { "P_COMPTAGE", countTexts.join(QLatin1Char(';')) },
+        { { "P_PRECEDENT", prepared.previousNumber }, { "P_COMPTAGE", countTexts.join(QLatin1Char(';')) },
             { "P_COUPURES", labels.join(QLatin1Char(';')) }, { "P_OBSERVATION", observation } });
     const int done = outcome.value(QStringLiteral("FAIT")).toInt();
     if (done == -1)

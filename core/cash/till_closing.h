@@ -99,7 +99,7 @@ TillClosing prepareClosing(const QString &station);
 // (AppError) when the station made another Z since `prepared`, or the
 // observation is longer than 200 characters. Returns the closing recorded.
 TillClosing recordClosing(const TillClosing &prepared, const QList<Denomination> &denominations,
-    const QList<int> &counts, const QString &observation, const Session &session);
+    const QList<int> &counts, const QString &observation);
 
 // Every closing of every station, the last first (NUMERO, MOMENT, ID_POSTE,
 // NAME, NUMERO_DE, NUMERO_A, TICKETS, NET, ATTENDU, COMPTE, ECART); one

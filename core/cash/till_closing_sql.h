@@ -25,7 +25,7 @@ inline const QString closingsOfDay
 // The Z recorded, with its figures read by the database under the turn (see
 // TALVO_CLOTURER).
 inline const QString recordClosing
-    = QStringLiteral("execute procedure TALVO_CLOTURER(:P_ID_POSTE, :P_CLE_USER, :P_PRECEDENT, :P_COMPTAGE,\n"
-                     "  :P_COUPURES, :P_OBSERVATION)");
+    = QStringLiteral("execute procedure TALVO_CLOTURER(:P_PRECEDENT, :P_COMPTAGE, :P_COUPURES,\n"
+                     "  :P_OBSERVATION)");
 
 } // namespace TillClosingSql

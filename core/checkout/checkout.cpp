@@ -101,13 +101,12 @@ bool Checkout::startValidation(double discount, double paid)
     m_validating = true;
     m_cancelled = false;
     const QList<BasketRow> rows = m_basket.rows();
-    const QString userKey = m_session.userKey;
-    m_validationThread->post([this, rows, discount, paid, userKey] {
+    m_validationThread->post([this, rows, discount, paid] {
         int number = 0;
         std::optional<Outcome> failure;
         bool cashierRefused = false;
         try {
-            number = validateBasket(rows, discount, paid, userKey);
+            number = validateBasket(rows, discount, paid);
         } catch (const CashierNoLongerAllowed &error) {
             failure = error.outcome();
             cashierRefused = true;

@@ -31,8 +31,7 @@ inline const QString MAX_V = QStringLiteral("Select MAX(NUM_GLOBAL)as nbr\nFrom 
 // A basket's validation and its link in the record of money events, in one
 // exchange (see TALVO_VALIDER): executed, its answer comes with it, where a
 // select would fetch it in a second exchange.
-inline const QString validation
-    = QStringLiteral("execute procedure TALVO_VALIDER(:VENTES, :REMIS, :VERSMENT, :CLE_USER_VALIDE, :ID_POSTE)");
+inline const QString validation = QStringLiteral("execute procedure TALVO_VALIDER(:VENTES, :REMIS, :VERSMENT)");
 
 // A sale of the basket validated under the ticket, after a commit whose
 // answer was lost.

@@ -11,11 +11,6 @@
 namespace {
 const int saleBarcodeLength = 13;
 
-QVariant userKeyOf(const Session &session)
-{
-    return session.isLoggedIn() ? QVariant(session.userKey.toInt()) : QVariant();
-}
-
 // An amount as the list read it, as decimal text for the procedure: the
 // cents it holds, none when NULL.
 QVariant amountTextOf(const QVariant &column)
@@ -116,8 +111,7 @@ void unvalidateSale(const QSqlRecord &shown, const Session &session)
     const QSqlRecord outcome = MoneyRecord::run(SalesListSql::unvalidation,
         { { "P_CLE_AUTO_VENT", saleKey }, { "P_NUM_GLOBAL", shown.value(QStringLiteral("NUM_GLOBAL")) },
             { "P_REMIS", amountTextOf(shown.value(QStringLiteral("REMIS"))) },
-            { "P_VERSMENT", amountTextOf(shown.value(QStringLiteral("VERSMENT"))) },
-            { "P_CLE_USER", userKeyOf(session) }, { "P_ID_POSTE", session.stationIdentifier } });
+            { "P_VERSMENT", amountTextOf(shown.value(QStringLiteral("VERSMENT"))) } });
     const int done = outcome.value(QStringLiteral("FAIT")).toInt();
     if (done == -2)
         throw AppError(Said::Kind::NumberingRowMissing);
@@ -135,9 +129,7 @@ void unvalidateSale(const QSqlRecord &shown, const Session &session)
 
 void recordTicketShown(int ticketNumber, const Session &session)
 {
-    const QSqlRecord outcome = MoneyRecord::run(SalesListSql::ticketShown,
-        { { "P_NUM_GLOBAL", ticketNumber }, { "P_CLE_USER", userKeyOf(session) },
-            { "P_ID_POSTE", session.stationIdentifier } });
+    const QSqlRecord outcome = MoneyRecord::run(SalesListSql::ticketShown, { { "P_NUM_GLOBAL", ticketNumber } });
     const int done = outcome.value(QStringLiteral("FAIT")).toInt();
     if (done == -2)
         throw AppError(Said::Kind::NumberingRowMissing);

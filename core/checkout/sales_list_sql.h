@@ -22,8 +22,7 @@ inline const QString saleForUnvalidation
 // link (see TALVO_DEVALIDER); a ticket shown again (TALVO_REIMPRIMER).
 inline const QString unvalidation
     = QStringLiteral("execute procedure TALVO_DEVALIDER(:P_CLE_AUTO_VENT, :P_NUM_GLOBAL,\n"
-                     "  :P_REMIS, :P_VERSMENT, :P_CLE_USER, :P_ID_POSTE)");
-inline const QString ticketShown
-    = QStringLiteral("execute procedure TALVO_REIMPRIMER(:P_NUM_GLOBAL, :P_CLE_USER, :P_ID_POSTE)");
+                     "  :P_REMIS, :P_VERSMENT)");
+inline const QString ticketShown = QStringLiteral("execute procedure TALVO_REIMPRIMER(:P_NUM_GLOBAL)");
 
 } // namespace SalesListSql

@@ -20,28 +20,26 @@ QList<BasketRow> byKey(QList<BasketRow> rows)
 // The basket's sales as the validation procedure reads them: by key, the
 // sale's identity (two counter stations may write the same number in the same
 // second), in the order of the keys, which the procedure's list of the sales
-// validated keeps. A row read without its key names its sale by number and
-// moment, which the procedure takes only when exactly one open sale has them.
+// validated keeps. Every row of a basket was read with its key.
 QString saleList(const QList<BasketRow> &rows)
 {
     QString list;
-    for (const BasketRow &row : byKey(rows))
-        list += row.saleKey > 0 ? QStringLiteral("%1;").arg(row.saleKey)
-                                : QStringLiteral("%1@%2;")
-                                      .arg(row.N_vent)
-                                      .arg(row.Date_Vente.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    for (const BasketRow &row : byKey(rows)) {
+        if (row.saleKey <= 0)
+            throw AppError(Said::Kind::ValidationWrongSales, { 0, rows.size() });
+        list += QStringLiteral("%1;").arg(row.saleKey);
+    }
     return list;
 }
 
-// The sale numbers of the entries of the procedure's FERMEES (keys, or
-// numbers for rows without a key).
+// The sale numbers of the entries of the procedure's FERMEES (keys).
 QList<int> saleNumbersOf(const QString &closed, const QList<BasketRow> &rows)
 {
     QList<int> numbers;
     for (const QString &entry : closed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         int number = entry.toInt();
         for (const BasketRow &row : rows) {
-            if (row.saleKey > 0 && row.saleKey == entry.toInt())
+            if (row.saleKey == entry.toInt())
                 number = row.N_vent;
         }
         numbers.append(number);
@@ -75,17 +73,14 @@ QString validationDetail(Amount discount, Amount paid, const QString &sales)
 constexpr int longestSaleText = 4000;
 
 // One try; `number` is the ticket drawn, once drawn.
-int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount discount, Amount paid,
-    const QString &userKey, int &number)
+int validateOnce(const QList<BasketRow> &rows, const QString &sales, Amount discount, Amount paid, int &number)
 {
-    bool isKey = false;
-    const int key = userKey.toInt(&isKey);
-    // Read committed: a turn taken by another station is waited for and
+    // The cashier and the station are the login's, on the server (see
+    // TALVO_SESSION). Read committed: a turn taken by another station is waited for and
     // taken once that one commits, within the procedure (see TALVO_TOUR),
     // where a snapshot would start again.
     Database::instance().runReadingCommitted(CheckoutSql::validation,
-        { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() },
-            { "CLE_USER_VALIDE", isKey ? QVariant(key) : QVariant() }, { "ID_POSTE", MoneyRecord::station() } },
+        { { "VENTES", sales }, { "REMIS", discount.text() }, { "VERSMENT", paid.text() } },
         [&](const QSqlRecord &outcome) {
             number = outcome.value(QStringLiteral("NUM")).toInt();
             if (number == -2)
@@ -153,8 +148,7 @@ int ticketFoundAfterLostCommit(const QList<BasketRow> &rows, int number)
 
 } // namespace
 
-int validateBasket(
-    const QList<BasketRow> &rows, double discountTyped, double paidTyped, const QString &userKey, int attempts)
+int validateBasket(const QList<BasketRow> &rows, double discountTyped, double paidTyped, int attempts)
 {
     if (rows.isEmpty())
         return 0;
@@ -187,7 +181,7 @@ int validateBasket(
     for (;;) {
         int number = 0;
         try {
-            return validateOnce(rows, sales, discount, paid, userKey, number);
+            return validateOnce(rows, sales, discount, paid, number);
         } catch (const DbError &error) {
             if (error.isCommitOutcomeUnknown()) {
                 qCWarning(talvoEvents).noquote()

@@ -32,8 +32,7 @@ public:
 // Returns the number. Throws SalesNoLongerOpen, CashierNoLongerAllowed or
 // AppError; an empty basket is not validated.
 inline constexpr int validationAttempts = 10000;
-int validateBasket(const QList<BasketRow> &rows, double discount, double paid, const QString &userKey,
-    int attempts = validationAttempts);
+int validateBasket(const QList<BasketRow> &rows, double discount, double paid, int attempts = validationAttempts);
 
 // The largest global ticket number of the shop, 0 when there is none. Throws DbError.
 int largestTicketNumber();

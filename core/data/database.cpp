@@ -2,6 +2,7 @@
 
 #include "core/data/database_password.h"
 
+#include <QMutex>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -70,6 +71,8 @@ Outcome explainServerText(const QString &serverText)
         return { K::DbFileMissing };
     if (says("user name and password are not defined"))
         return { K::DbPasswordRefused };
+    if (says("TALVO: no login on this connection"))
+        return { K::NotLoggedIn };
     if (says("deadlock") || says("update conflicts") || says("lock conflict"))
         return { K::DbConflict };
     if (says("string right truncation") || says("numeric overflow") || says("string truncation"))
@@ -183,6 +186,9 @@ void Database::discardConnection()
 
 void Database::setDatabaseName(const QString &name)
 {
+    // A login is of one database: the program's ends with its main connection's.
+    if (m_connectionName == mainConnectionName && name != m_name)
+        setLoginToken({});
     m_name = name;
     m_refusal.reset();
     QSqlDatabase::database(m_connectionName, false).setDatabaseName(name);
@@ -227,6 +233,7 @@ void Database::open()
     if (m_name.isEmpty())
         throw DbError(Outcome { Said::Kind::DbNotNamed });
     dropNativeStatements(); // of a connection opened before
+    m_boundLogin = 0;
     if (!db.open())
         throw DbError(db.lastError());
     const QVariant handle = db.driver()->handle();
@@ -238,6 +245,31 @@ bool Database::isOpen() const
     return QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
+namespace {
+
+// The program's login: its token, and a number that changes with it.
+struct Login
+{
+    QMutex mutex;
+    QByteArray token;
+    quint64 number = 1;
+};
+Login &programLogin()
+{
+    static Login login;
+    return login;
+}
+
+} // namespace
+
+void Database::setLoginToken(const QByteArray &token)
+{
+    Login &login = programLogin();
+    const QMutexLocker lock(&login.mutex);
+    login.token = token;
+    ++login.number;
+}
+
 QSqlDatabase Database::openedConnection()
 {
     if (m_lost && !m_inTransaction) {
@@ -246,7 +278,33 @@ QSqlDatabase Database::openedConnection()
     }
     if (!isOpen())
         open();
+    if (!m_inTransaction)
+        bindLogin();
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::bindLogin()
+{
+    QByteArray token;
+    {
+        Login &login = programLogin();
+        const QMutexLocker lock(&login.mutex);
+        if (m_boundLogin == login.number)
+            return;
+        m_boundLogin = login.number; // before the statement below, which opens no further binding
+        token = login.token;
+    }
+    if (token.isEmpty())
+        return;
+    // A login the server no longer knows leaves the connection unbound: it
+    // reads, and TALVO's procedures refuse it (NotLoggedIn).
+    try {
+        select(QStringLiteral("execute procedure TALVO_REPRENDRE(:P_JETON)"),
+            { { "P_JETON", QString::fromLatin1(token) } });
+    } catch (...) {
+        m_boundLogin = 0;
+        throw;
+    }
 }
 
 void Database::fail(const QSqlError &error)

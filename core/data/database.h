@@ -96,6 +96,17 @@ public:
     void setPassword(const QString &password);
     void setCredentials(const DatabaseCredentials &credentials);
 
+    // The login this program acts under (see TALVO_SESSION): each connection
+    // binds itself with its token before its next statement, after each
+    // opening and after each new login; one the server no longer knows (a
+    // database restored meanwhile) leaves it unbound, and TALVO's procedures
+    // then refuse it (NotLoggedIn). Empty: connections are left unbound; so it
+    // is again once the program's connection is given another database.
+    static void setLoginToken(const QByteArray &token);
+    // This connection binds itself again before its next statement (its
+    // binding was found gone on the server).
+    void forgetBinding() { m_boundLogin = 0; }
+
     // Opens the connection with the current settings; throws DbError.
     void open();
     // Until the next setDatabaseName, opening says this instead of trying (a
@@ -148,6 +159,7 @@ private:
     void addConnection();
     void discardConnection();
     QSqlDatabase openedConnection();
+    void bindLogin();
     Rows selectOnce(const QString &sql, const Params &params);
     void run(QSqlQuery &query, const QString &sql, const Params &params);
     void requireParams(const QString &sql, const Params &params);
@@ -162,6 +174,7 @@ private:
     std::atomic<bool> m_running = false; // a statement is under way (for a cancel)
     bool m_inTransaction = false;
     bool m_lost = false; // the connection is replaced before the next statement
+    quint64 m_boundLogin = 0; // the login this connection is bound to (see setLoginToken); 0: none
     Usage m_usage;
     QHash<QString, QSqlRecord> m_rowShapes; // by statement text
     QHash<QString, QStringList> m_placeholders; // by statement text: its ":NAME"s, and "?" for each marker

@@ -2,12 +2,11 @@
 
 #include "core/data/truth_text.h"
 
-void Session::logIn(int key, const QString &name, const QString &password)
+void Session::logIn(int key, const QString &name)
 {
     optionStore.open();
     userKey = QString::number(key);
     userName = name;
-    administratorPassword = isAdministrator() ? password : QString();
     const auto ticked = [&](const QString &option) {
         return isTruthText(optionStore.ReadString(option, truthText(true), stationIdentifier, userKey));
     };

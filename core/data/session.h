@@ -38,9 +38,6 @@ public:
     QString localAddress;
     QString userKey; // the logged-in user's CLE_USER as text; empty before login
     QString userName; // as typed at the login
-    // The administrator's password as typed at the login (empty for another
-    // user): the server asks for it on every write of users.
-    QString administratorPassword;
     int lastTicketNumber = 0; // of the last validation of this run
     AfterValidationOptions options;
     OptionStore optionStore;
@@ -48,10 +45,10 @@ public:
     bool isLoggedIn() const { return !userKey.isEmpty(); }
     bool isAdministrator() const { return userKey == QLatin1String("1"); }
 
-    // The login: reads the option table first (throws DbError, nothing changed),
-    // then takes the user and this station's options for him; an option never
-    // stored counts as ticked.
-    void logIn(int userKey, const QString &userName, const QString &password = QString());
+    // The login, once the server took it (see logInOnServer): reads the option
+    // table first (throws DbError, nothing changed), then takes the user and
+    // this station's options for him; an option never stored counts as ticked.
+    void logIn(int userKey, const QString &userName);
     // Stores the three options for this station and user. Throws DbError.
     void storeOptions();
 };

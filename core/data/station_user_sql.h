@@ -44,7 +44,11 @@ inline const QStringList grants = {
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_SUPPRIMER_MOUVEMENT TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_CHIFFRES_Z TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_CLOTURER TO USER %1"),
+    // The login, and the binding of the station's other connections with
+    // its token; the owner's login without a password (TALVO_LIER) is not
+    // theirs.
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_CONNEXION TO USER %1"),
+    QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_REPRENDRE TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_UTILISATEUR_IU TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_UTILISATEUR_BLOQUE TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_UTILISATEUR_SUPPRIME TO USER %1"),

@@ -11,7 +11,6 @@
 #include <functional>
 
 namespace {
-const QString protectedUserName = QStringLiteral("admin");
 
 // The stored name of a user; nothing when there is no such user.
 std::optional<QString> nameOf(Database &db, const QVariant &key)
@@ -86,14 +85,13 @@ UserWrite outcomeOf(const Rows &rows)
 
 } // namespace
 
-UserWrite saveUser(const UserEntry &user, const QString &adminPassword)
+UserWrite saveUser(const UserEntry &user)
 {
     return save(user, [&](const QVariant &key) {
         Database &db = Database::instance();
         const QSqlRecord answer = MoneyRecord::run(UsersSql::writeUser,
-            { { "ADMIN_PASS", adminPassword }, { "CLE_USER", key }, { "NAME", user.name },
-                { "PASS", passwordValue(user.password) }, { "INFO", user.info }, { "BLOQUE", blockedNow(db, key) },
-                { "POSTE", user.poste } });
+            { { "CLE_USER", key }, { "NAME", user.name }, { "PASS", passwordValue(user.password) },
+                { "INFO", user.info }, { "BLOQUE", blockedNow(db, key) }, { "POSTE", user.poste } });
         if (answer.value(0).toInt() == -2)
             throw AppError(Said::Kind::UserNameTaken, { user.name });
         return outcomeOf(answer);
@@ -132,20 +130,19 @@ void createDatabaseWithAdministrator(const QString &name, const QString &adminPa
         { 1, protectedUserName, adminPassword, QStringLiteral("Administrateur"), QStringLiteral("Gérant") });
 }
 
-UserWrite setUserBlocked(int key, bool blocked, const QString &adminPassword)
+UserWrite setUserBlocked(int key, bool blocked)
 {
     Database &db = Database::instance();
     UserWrite outcome = UserWrite::Done;
     db.inTransaction([&] {
         if (const std::optional<QString> name = nameOf(db, key); blocked && name && isProtectedUser(*name))
             throw AppError(Said::Kind::UserCannotBeBlocked, { *name });
-        outcome = outcomeOf(db.select(UsersSql::setBlocked,
-            { { "ADMIN_PASS", adminPassword }, { "CLE_USER", key }, { "BLOQUE", truthText(blocked) } }));
+        outcome = outcomeOf(db.select(UsersSql::setBlocked, { { "CLE_USER", key }, { "BLOQUE", truthText(blocked) } }));
     });
     return outcome;
 }
 
-UserDeletion deleteUser(int key, const QString &adminPassword)
+UserDeletion deleteUser(int key)
 {
     Database &db = Database::instance();
     UserDeletion outcome = UserDeletion::Deleted;
@@ -158,7 +155,7 @@ UserDeletion deleteUser(int key, const QString &adminPassword)
             outcome = UserDeletion::HasValidatedSales;
             return;
         }
-        switch (outcomeOf(db.select(UsersSql::deleteUser, { { "ADMIN_PASS", adminPassword }, { "CLE_USER", key } }))) {
+        switch (outcomeOf(db.select(UsersSql::deleteUser, { { "CLE_USER", key } }))) {
         case UserWrite::AdministratorRefused:
             outcome = UserDeletion::AdministratorRefused;
             break;

@@ -5,15 +5,16 @@
 #include <optional>
 
 // The user named exactly "admin" (case included) cannot be deleted, renamed or
-// blocked: the shop would lose its way in.
+// blocked: the shop would lose its way in. It is the administrator, user 1.
+inline const QString protectedUserName = QStringLiteral("admin");
 bool isProtectedUser(const QString &name);
 
 // Every user, blocked or not, by name, without the password; text values
 // without trailing blanks.
 Rows listUsers();
 
-// A write of users from a station needs the administrator's (user 1) exact
-// password, which the server checks: nothing is written without it.
+// A write of users from a station needs the administrator (user 1) logged in
+// on it, which the server checks: nothing is written otherwise.
 enum class UserWrite { Done, AdministratorRefused, NotFound };
 
 // What the entry dialog saves. A new user (no key) starts unblocked; a changed
@@ -28,8 +29,8 @@ struct UserEntry
     QString info;
     QString poste;
 };
-UserWrite saveUser(const UserEntry &user, const QString &adminPassword);
-// The same by the database's owner, who needs no administrator's password (a
+UserWrite saveUser(const UserEntry &user);
+// The same by the database's owner, who needs no administrator logged in (a
 // new database's administrator, talvo-db as root).
 void saveUserAsOwner(const UserEntry &user);
 
@@ -42,9 +43,9 @@ void createDatabaseWithAdministrator(
 
 // Writes the "Bloque" box of a user. Throws DbError, or AppError for the
 // protected user.
-UserWrite setUserBlocked(int key, bool blocked, const QString &adminPassword);
+UserWrite setUserBlocked(int key, bool blocked);
 
 // Deletes a user who has never validated a counter sale and is not the
 // protected one, in one transaction with the checks.
 enum class UserDeletion { Deleted, Protected, HasValidatedSales, NotFound, AdministratorRefused };
-UserDeletion deleteUser(int key, const QString &adminPassword);
+UserDeletion deleteUser(int key);

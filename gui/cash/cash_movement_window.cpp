@@ -156,7 +156,6 @@ void CashMovementWindow::cxButton1Click()
     movement.date = ui->cxDateEdit1->date();
     movement.amount = ui->cxCurrencyEdit1->amount(Said::Kind::TheAmount);
     movement.observation = ui->cxTextEdit2->text();
-    movement.userKey = m_session.userKey.toInt();
     movement.registerKey
         = m_registers.isEmpty() ? 0 : m_registers.at(m_registerRow).value(QStringLiteral("CLE_CAISSE")).toInt();
     requireRecordableMovement(movement);
@@ -201,7 +200,7 @@ void CashMovementWindow::cxButton3Click()
     if (!MessageBoxes::question(
             this, QMessageBox::Question, applicationTitle(), Translator1->GetText(m_texts.deletionQuestion)))
         return;
-    if (!deleteCashMovement(m_table, grid->rows().at(row).value(m_table.keyField).toInt(), m_session.userKey.toInt()))
+    if (!deleteCashMovement(m_table, grid->rows().at(row).value(m_table.keyField).toInt()))
         MessageBoxes::warning(this, applicationTitle(),
             Translator1->GetText(QStringLiteral("Ce mouvement n'existe plus dans la base : rien n'a été supprimé.")));
     readList();

@@ -279,7 +279,7 @@ void TF_Cloture_Caisse::cxButton1Click()
                 .arg(figureBox(QStringLiteral("cxEditCompte"))->text(),
                     figureBox(QStringLiteral("cxEditEcart"))->text())))
         return;
-    const TillClosing closed = recordClosing(m_closing, m_denominations, counts, m_observation->text(), m_session);
+    const TillClosing closed = recordClosing(m_closing, m_denominations, counts, m_observation->text());
     qCInfo(talvoEvents).noquote() << QStringLiteral(
         "closing: Z %1, record %2 to %3, expected %4, counted %5, difference %6, cashier %7 (%8), station %9")
                                          .arg(closed.number)

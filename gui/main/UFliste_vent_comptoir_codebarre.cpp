@@ -310,10 +310,10 @@ void TFliste_vent_comptoir_codebarre::Timer1Timer()
 
 // The session opens with the user the login gave; should that fail (the
 // options cannot be read), it is said and the login comes back.
-void TFliste_vent_comptoir_codebarre::logIn(int userKey, const QString &userName, const QString &password)
+void TFliste_vent_comptoir_codebarre::logIn(int userKey, const QString &userName)
 {
     try {
-        m_session.logIn(userKey, userName, password);
+        m_session.logIn(userKey, userName);
     } catch (const AppError &error) {
         reportError(error.outcome(), this);
         Timer1.start();
@@ -419,7 +419,6 @@ void TFliste_vent_comptoir_codebarre::cxButton2Click()
 void TFliste_vent_comptoir_codebarre::cxButton6Click()
 {
     TGUtils window(this);
-    window.setAdministratorPassword(m_session.administratorPassword);
     window.exec();
 }
 

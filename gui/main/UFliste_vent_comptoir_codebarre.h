@@ -85,7 +85,7 @@ private:
     void buildStatusBar();
     void setUpKeys();
     void finishStartUp();
-    void logIn(int userKey, const QString &userName, const QString &password);
+    void logIn(int userKey, const QString &userName);
     void holdInput(bool held);
     void showReceipt(ReceiptAction action, int ticketNumber);
     void setUpCheckout();

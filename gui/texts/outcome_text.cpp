@@ -110,6 +110,15 @@ const char *french(Said::Kind kind)
         return "La base « %1 » n'a pas encore ce que TALVO y ajoute (%2) : les validations y échoueraient. Sur le "
                "poste du serveur, lancez « talvo-db upgrade %1 », puis redémarrez TALVO. Rien n'a été modifié dans "
                "la base.";
+    case K::TalvoVersionMismatch:
+        return "La base « %1 » est à la version %2 de ce que TALVO y ajoute, ce TALVO attend la version %3. Sur le "
+               "poste du serveur, lancez « talvo-db upgrade %1 », puis redémarrez TALVO. Rien n'a été modifié dans "
+               "la base.";
+    case K::NotLoggedIn:
+        return "Ce poste n'est plus connecté à la base au nom de son caissier (sa session a été fermée) : fermez "
+               "TALVO et reconnectez-vous. Rien n'a été enregistré.";
+    case K::LoginDelayed:
+        return "Trop de mots de passe erronés pour cet utilisateur : réessayez dans %1 secondes.";
     case K::TalvoObjectMissing:
         return "%1";
     case K::TalvoObjectOutdated:

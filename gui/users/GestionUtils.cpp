@@ -97,18 +97,18 @@ void TGUtils::postPendingChange()
         return;
     const PendingBlock change = *m_pending;
     m_pending.reset();
-    refused(setUserBlocked(change.key, change.blocked, m_adminPassword));
+    refused(setUserBlocked(change.key, change.blocked));
 }
 
-// A write the server refused for the administrator's password is said; the
+// A write the server refused (the administrator is not the one logged in) is said; the
 // list shows again what is stored.
 void TGUtils::refused(UserWrite outcome)
 {
     if (outcome != UserWrite::AdministratorRefused)
         return;
     MessageBoxes::error(this, applicationTitle(),
-        Translator1->GetText(QStringLiteral("La base refuse le mot de passe de l'administrateur : rien n'a été "
-                                            "enregistré.")));
+        Translator1->GetText(QStringLiteral("La base refuse : seul l'administrateur connecté à ce poste modifie les "
+                                            "utilisateurs ; rien n'a été enregistré.")));
 }
 
 void TGUtils::liste_utilisateurBLOQUEChange(int row, bool ticked)
@@ -138,7 +138,7 @@ void TGUtils::enterUser(TF_sasis_utilisateur &dialog)
     QString saved;
     while (dialog.exec() == QDialog::Accepted) {
         try {
-            const UserWrite outcome = saveUser(dialog.entry(), m_adminPassword);
+            const UserWrite outcome = saveUser(dialog.entry());
             refused(outcome);
             if (outcome == UserWrite::Done)
                 saved = dialog.entry().name;
@@ -185,7 +185,7 @@ void TGUtils::cxButton2Click()
                 .arg(user.value(QStringLiteral("NAME")).toString())))
         return;
     postPendingChange();
-    switch (deleteUser(user.value(QStringLiteral("CLE_USER")).toInt(), m_adminPassword)) {
+    switch (deleteUser(user.value(QStringLiteral("CLE_USER")).toInt())) {
     case UserDeletion::AdministratorRefused:
         refused(UserWrite::AdministratorRefused);
         return;

@@ -23,7 +23,6 @@ public:
     explicit TGUtils(QWidget *parent = nullptr);
     ~TGUtils() override;
     // What the server asks for on every write of users.
-    void setAdministratorPassword(const QString &password) { m_adminPassword = password; }
 
     // Handlers
     void FormShow();
@@ -53,5 +52,4 @@ private:
     std::unique_ptr<Ui::TGUtils> ui;
     Translator *Translator1;
     std::optional<PendingBlock> m_pending; // a "Bloque" box changed, not yet written
-    QString m_adminPassword;
 };

@@ -152,7 +152,6 @@ void TPassw::cButton1Click()
     case LoginAttempts::Outcome::LoggedIn:
         m_userKey = result.userKey;
         m_userName = name;
-        m_password = ui->cxTextEdit2->text();
         accept();
         return;
     case LoginAttempts::Outcome::NoMoreAttempts:
@@ -161,8 +160,12 @@ void TPassw::cButton1Click()
         reject();
         return;
     case LoginAttempts::Outcome::Refused:
+    case LoginAttempts::Outcome::Delayed:
         MessageBoxes::tell(nullptr, QMessageBox::Critical, Translator1->GetText(QStringLiteral("Erreur")),
-            Translator1->GetText(QStringLiteral("utilisateur eronnée")), true);
+            result.outcome == LoginAttempts::Outcome::Delayed
+                ? Translator1->phrase({ Said::Kind::LoginDelayed, { result.waitSeconds } })
+                : Translator1->GetText(QStringLiteral("utilisateur eronnée")),
+            true);
         ui->cxTextEdit1->setFocus();
         ui->cxTextEdit1->lineEdit()->selectAll(); // typing replaces the name that failed
         return;
@@ -184,7 +187,7 @@ void TPassw::done(int result)
 {
     QDialog::done(result);
     if (result == QDialog::Accepted)
-        emit loggedIn(m_userKey, m_userName, m_password);
+        emit loggedIn(m_userKey, m_userName);
     else
         emit closedWithoutLogin();
 }

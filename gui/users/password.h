@@ -34,7 +34,7 @@ public:
     void done(int result) override;
 
 signals:
-    void loggedIn(int userKey, const QString &userName, const QString &password);
+    void loggedIn(int userKey, const QString &userName);
     void closedWithoutLogin();
 
 protected:
@@ -48,5 +48,4 @@ private:
     LoginAttempts m_attempts;
     int m_userKey = 0;
     QString m_userName;
-    QString m_password;
 };

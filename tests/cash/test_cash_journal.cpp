@@ -16,9 +16,10 @@ QDateTime at(const QDate &date, int hour, int minute, int second = 0)
     return QDateTime(date, QTime(hour, minute, second));
 }
 
-BasketRow basketRow(int number, double amount, const QDateTime &when)
+BasketRow basketRow(int number, double amount, const QDateTime &when, int key = 0)
 {
     BasketRow row;
+    row.saleKey = key ? key : number;
     row.N_vent = number;
     row.Montant = amount;
     row.Date_Vente = when;
@@ -27,7 +28,7 @@ BasketRow basketRow(int number, double amount, const QDateTime &when)
 
 void addMovement(const CashMovementTable &table, const QDate &date, double amount)
 {
-    recordCashMovement(table, { date, Amount(std::llround(amount * 100)), QString(), 1, 0 });
+    recordCashMovement(table, { date, Amount(std::llround(amount * 100)), QString(), 0 });
 }
 
 // A day of 1000.00 of counter sales, of which 800.00 validated in one ticket of
@@ -44,10 +45,12 @@ void fillShop()
     TestDatabase::addCounterSale(5, 1, "2000000000053", 100, at(nextDay, 9, 0));
     Database::instance().execute(
         "insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (1, 'admin', 'a', 'False')");
-    validateBasket({ basketRow(1, 500, at(day, 9, 0)), basketRow(2, 300, at(day, 9, 1)) }, 20, 780, "1");
+    TestDatabase::actAs(1);
+    validateBasket({ basketRow(1, 500, at(day, 9, 0)), basketRow(2, 300, at(day, 9, 1)) }, 20, 780);
     TestDatabase::addCashier(99); // deleted since
-    validateBasket({ basketRow(1, 100, at(nextDay, 9, 0)) }, 0, 100, "99");
+    validateBasket({ basketRow(1, 100, at(nextDay, 9, 0), 5) }, 0, 100);
     Database::instance().execute("delete from UTILISA where CLE_USER = 99");
+    TestDatabase::actAs(1);
     addMovement(CashMovementTable::feedings(), day, 500);
     addMovement(CashMovementTable::withdrawals(), day, 300);
     addMovement(CashMovementTable::feedings(), nextDay, 40);
@@ -72,6 +75,7 @@ void unvalidate(int key)
 {
     Session cashier;
     cashier.userKey = "1";
+    TestDatabase::actAs(1);
     cashier.stationIdentifier = "CAISSE-1";
     unvalidateSale(Database::instance()
                        .select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K", { { "K", key } })
@@ -185,16 +189,16 @@ private slots:
         switch (history) {
         case 1:
             validateBasket(
-                { openSale(1, 40, at(november(24), 18, 0)), openSale(2, 60, at(november(25), 9, 30)) }, 10, 90, "1");
+                { openSale(1, 40, at(november(24), 18, 0)), openSale(2, 60, at(november(25), 9, 30)) }, 10, 90);
             break;
         case 2: {
             const QList<BasketRow> sales { openSale(1, 1606, morning), openSale(2, 1915.25, morning.addSecs(60)),
                 openSale(3, 12500, morning.addSecs(120)) };
-            validateBasket(sales, 15.25, 16006, "1");
+            validateBasket(sales, 15.25, 16006);
             if (stage >= 1)
                 unvalidate(2);
             if (stage == 2)
-                validateBasket({ sales[1] }, 0, 1915.25, "1");
+                validateBasket({ sales[1] }, 0, 1915.25);
             if (stage == 3) {
                 unvalidate(1);
                 unvalidate(3);
@@ -202,9 +206,8 @@ private slots:
             break;
         }
         case 3:
-            validateBasket({ openSale(1, 10, morning), openSale(2, 20, morning.addSecs(60)) }, 0, 30, "1");
-            validateBasket(
-                { openSale(3, 30, morning.addSecs(120)), openSale(4, 40, morning.addSecs(180)) }, 0, 70, "1");
+            validateBasket({ openSale(1, 10, morning), openSale(2, 20, morning.addSecs(60)) }, 0, 30);
+            validateBasket({ openSale(3, 30, morning.addSecs(120)), openSale(4, 40, morning.addSecs(180)) }, 0, 70);
             if (stage == 1)
                 unvalidate(4);
             break;
@@ -248,14 +251,14 @@ private slots:
     void movementAmountsAreExact()
     {
         TestDatabase test;
-        recordCashMovement(CashMovementTable::feedings(), { day, Amount(9223372036854775), QString(), 1, 0 });
-        recordCashMovement(CashMovementTable::feedings(), { day, Amount(777), QString(), 1, 0 });
+        recordCashMovement(CashMovementTable::feedings(), { day, Amount(9223372036854775), QString(), 0 });
+        recordCashMovement(CashMovementTable::feedings(), { day, Amount(777), QString(), 0 });
         QCOMPARE(TestDatabase::scalar("select list(cast(MONTANT_ALIMONTATION as varchar(30)), ';') from "
                                       "(select MONTANT_ALIMONTATION from ALIMONTATION_CASEE order by 1)")
                      .toString(),
             "7.77;92233720368547.75");
         QVERIFY_THROWS_EXCEPTION(
-            AppError, recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(0), QString(), 1, 0 }));
+            AppError, recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(0), QString(), 0 }));
     }
 
     void emptyPeriodBoxIsRefused()

@@ -78,7 +78,7 @@ void addTodaysTicket()
     const QDateTime morning(today, QTime(9, 0));
     TestDatabase::addCounterSale(1, 1, "2000000000015", 100, morning);
     TestDatabase::addCounterSale(2, 2, "2000000000022", 50, morning);
-    validateBasket({ { "", "", 1, "", 100, morning, "" }, { "", "", 2, "", 50, morning, "" } }, 15, 135, "1");
+    validateBasket({ { "", "", 1, "", 100, morning, "", 1 }, { "", "", 2, "", 50, morning, "", 2 } }, 15, 135);
 }
 } // namespace
 
@@ -119,6 +119,7 @@ private slots:
         db.execute("insert into CAISSE (CLE_CAISSE, CAISSE) values (2, 'Caisse 2')");
         Session session;
         session.userKey = "7";
+        TestDatabase::actAs(7);
         std::unique_ptr<QWidget> window(make(session));
         window->show();
         auto *pages = child<QTabWidget>(window.get(), "cxPageControl1");
@@ -237,6 +238,7 @@ private slots:
         TestDatabase test;
         Session session;
         session.userKey = "1";
+        TestDatabase::actAs(1);
         TAlimontation_Caisse window(session);
         window.show();
         click(&window, "SpeedButton2");
@@ -305,10 +307,12 @@ private slots:
     {
         TestDatabase test;
         MoneyRecord::setStation("CAISSE-1");
+        TestDatabase::actAs(1);
         addTodaysTicket();
-        recordCashMovement(CashMovementTable::feedings(), { today, Amount(50000), "fond", 1, 0 });
+        recordCashMovement(CashMovementTable::feedings(), { today, Amount(50000), "fond", 0 });
         Session session;
         session.userKey = "1";
+        TestDatabase::actAs(1);
         session.userName = "admin";
         session.workingFolder = "Supérette du port";
 

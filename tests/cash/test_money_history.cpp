@@ -279,6 +279,7 @@ private slots:
             const int choice = random.bounded(100);
             // Each event is recorded at one of the stations.
             MoneyRecord::setStation(stations[random.bounded(int(stations.size()))]);
+            TestDatabase::actAs(1);
             QString what;
             QList<int> open;
             QList<int> validated;
@@ -306,6 +307,7 @@ private slots:
                     const int key = open.takeAt(random.bounded(int(open.size())));
                     const Sale &sale = shop.sales[key];
                     BasketRow row;
+                    row.saleKey = key;
                     row.N_vent = key;
                     row.Montant = sale.amount / 100.0;
                     row.Date_Vente = sale.when;
@@ -315,8 +317,8 @@ private slots:
                 const Cents discount = random.bounded(2) ? 0 : random.bounded(qint64(total) + 1);
                 const QList<int> userKeys = shop.users.keys();
                 const int user = userKeys[random.bounded(int(userKeys.size()))];
-                const int ticket
-                    = validateBasket(basket, discount / 100.0, (total - discount) / 100.0, QString::number(user));
+                TestDatabase::actAs(user);
+                const int ticket = validateBasket(basket, discount / 100.0, (total - discount) / 100.0);
                 shop.tickets.insert(ticket, { discount, user });
                 for (const BasketRow &row : basket) {
                     Sale &sale = shop.sales[row.N_vent];
@@ -339,7 +341,7 @@ private slots:
                 const QDate day = randomDay();
                 const Cents amount = randomAmount();
                 recordCashMovement(feeding ? CashMovementTable::feedings() : CashMovementTable::withdrawals(),
-                    { day, Amount(amount), QString(), 1, 0 });
+                    { day, Amount(amount), QString(), 0 });
                 (feeding ? shop.feedings : shop.withdrawals)[day] += amount;
                 const int key = TestDatabase::scalar(feeding ? "select max(CLE_ALMIANTATION) from ALIMONTATION_CASEE"
                                                              : "select max(CLE_RETRAIE) from RETRIAE_CASSE")
@@ -349,13 +351,12 @@ private slots:
             } else if (choice < 86 && !shop.movements.isEmpty()) {
                 const Movement movement = shop.movements.takeAt(random.bounded(int(shop.movements.size())));
                 QVERIFY(deleteCashMovement(
-                    movement.feeding ? CashMovementTable::feedings() : CashMovementTable::withdrawals(), movement.key,
-                    1));
+                    movement.feeding ? CashMovementTable::feedings() : CashMovementTable::withdrawals(), movement.key));
                 (movement.feeding ? shop.feedings : shop.withdrawals)[movement.day] -= movement.amount;
                 what = QStringLiteral("suppression du mouvement %1").arg(movement.key);
             } else if (choice < 97) {
-                const TillClosing z = recordClosing(
-                    prepareClosing(MoneyRecord::station()), defaultDenominations(), {}, QString(), cashier());
+                const TillClosing z
+                    = recordClosing(prepareClosing(MoneyRecord::station()), defaultDenominations(), {}, QString());
                 zs.append(zText(z));
                 what = QStringLiteral("Z n° %1 de %2").arg(z.number).arg(z.station);
             } else if (shop.users.size() > 1) {
@@ -374,7 +375,8 @@ private slots:
         // Every drawer closed: each event is in exactly one Z, of its station.
         for (const QString &station : stations) {
             MoneyRecord::setStation(station);
-            zs.append(zText(recordClosing(prepareClosing(station), defaultDenominations(), {}, QString(), cashier())));
+            TestDatabase::actAs(1);
+            zs.append(zText(recordClosing(prepareClosing(station), defaultDenominations(), {}, QString())));
         }
         checkTheZs(shop, zs, QStringLiteral("après la clôture de chaque poste"));
         const Rows closings = listClosings();

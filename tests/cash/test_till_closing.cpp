@@ -48,6 +48,7 @@ Session cashier()
 {
     Session session;
     session.userKey = "2";
+    TestDatabase::actAs(2);
     session.userName = "karim";
     session.stationIdentifier = MoneyRecord::station();
     return session;
@@ -59,11 +60,12 @@ Session cashier()
 void playTheDay()
 {
     MoneyRecord::setStation("CAISSE-1");
-    validateBasket({ openSale(1, 40, morning), openSale(2, 60, morning.addSecs(60)) }, 10, 90, "2");
-    validateBasket({ openSale(3, 25.5, morning.addDays(-1)), openSale(4, 0, morning.addSecs(120)) }, 0, 25.5, "2");
+    TestDatabase::actAs(2);
+    validateBasket({ openSale(1, 40, morning), openSale(2, 60, morning.addSecs(60)) }, 10, 90);
+    validateBasket({ openSale(3, 25.5, morning.addDays(-1)), openSale(4, 0, morning.addSecs(120)) }, 0, 25.5);
     openSale(5, 70, morning.addSecs(180));
-    recordCashMovement(CashMovementTable::feedings(), { day, Amount(50000), "fond", 2, 0 });
-    recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(30000), "banque", 2, 0 });
+    recordCashMovement(CashMovementTable::feedings(), { day, Amount(50000), "fond", 0 });
+    recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(30000), "banque", 0 });
 }
 
 void unvalidate(int key)
@@ -78,7 +80,8 @@ void unvalidate(int key)
 TillClosing closeDrawer(const QString &station)
 {
     MoneyRecord::setStation(station);
-    return recordClosing(prepareClosing(station), defaultDenominations(), {}, QString(), cashier());
+    TestDatabase::actAs(2);
+    return recordClosing(prepareClosing(station), defaultDenominations(), {}, QString());
 }
 
 // The drawer counted in the default list: 200 + 100 + 10 + 5, 0.50 short.
@@ -115,8 +118,7 @@ private slots:
         QCOMPARE(prepared.feedings, Cents(50000));
         QCOMPARE(prepared.withdrawals, Cents(30000));
 
-        const TillClosing closed
-            = recordClosing(prepared, defaultDenominations(), countOf315_50, "fin de journée", cashier());
+        const TillClosing closed = recordClosing(prepared, defaultDenominations(), countOf315_50, "fin de journée");
         QCOMPARE(closed.number, 1);
         QCOMPARE(closed.station, "CAISSE-1");
         QCOMPARE(closed.counted, Cents(31500));
@@ -140,8 +142,7 @@ private slots:
         QCOMPARE(next.tickets, 0);
         QCOMPARE(next.expected, Cents(0));
         // The same Z twice (the station closed meanwhile) is refused.
-        QVERIFY_THROWS_EXCEPTION(
-            AppError, recordClosing(prepared, defaultDenominations(), countOf315_50, QString(), cashier()));
+        QVERIFY_THROWS_EXCEPTION(AppError, recordClosing(prepared, defaultDenominations(), countOf315_50, QString()));
     }
 
     // What escaped the closings by days: each event is in the next Z of its
@@ -158,25 +159,24 @@ private slots:
             int unvalidations;
         };
         const Case cases[] = {
-            { "a sale validated after a Z of the same day",
-                [] { validateBasket({ openSale(1, 40, morning) }, 0, 40, "2"); },
-                [] { validateBasket({ openSale(2, 25, morning.addSecs(6 * 3600)) }, 0, 25, "2"); }, 1, 2500, 0 },
+            { "a sale validated after a Z of the same day", [] { validateBasket({ openSale(1, 40, morning) }, 0, 40); },
+                [] { validateBasket({ openSale(2, 25, morning.addSecs(6 * 3600)) }, 0, 25); }, 1, 2500, 0 },
             { "a sale of a closed day paid the day after",
                 [] {
                     openSale(1, 30, morning.addDays(-1));
-                    validateBasket({ openSale(2, 10, morning.addDays(-1)) }, 0, 10, "2");
+                    validateBasket({ openSale(2, 10, morning.addDays(-1)) }, 0, 10);
                 },
-                [] { validateBasket({ saleAgain(1) }, 0, 30, "2"); }, 1, 3000, 0 },
+                [] { validateBasket({ saleAgain(1) }, 0, 30); }, 1, 3000, 0 },
             { "a sale un-validated, then validated again",
                 [] {
-                    validateBasket({ openSale(1, 50, morning) }, 0, 50, "2");
+                    validateBasket({ openSale(1, 50, morning) }, 0, 50);
                     closeDrawer("CAISSE-1");
                     unvalidate(1);
                 },
-                [] { validateBasket({ saleAgain(1) }, 0, 50, "2"); }, 1, 5000, 0 },
+                [] { validateBasket({ saleAgain(1) }, 0, 50); }, 1, 5000, 0 },
             { "a ticket's sales un-validated: its last one takes the discount back",
                 [] {
-                    validateBasket({ openSale(1, 40, morning), openSale(2, 60, morning) }, 10, 90, "2");
+                    validateBasket({ openSale(1, 40, morning), openSale(2, 60, morning) }, 10, 90);
                 },
                 [] {
                     unvalidate(2);
@@ -188,6 +188,7 @@ private slots:
             TestDatabase test;
             TestDatabase::addCashier(2, "karim");
             MoneyRecord::setStation("CAISSE-1");
+            TestDatabase::actAs(2);
             c.before();
             const TillClosing closed = closeDrawer("CAISSE-1");
             c.after();
@@ -219,11 +220,13 @@ private slots:
         TestDatabase::openOnServer(folder);
         TestDatabase::addCashier(2, "karim");
         MoneyRecord::setStation("CAISSE-1");
-        validateBasket({ openSale(1, 100, morning) }, 0, 100, "2");
-        recordCashMovement(CashMovementTable::feedings(), { day, Amount(50000), "fond", 2, 0 });
+        TestDatabase::actAs(2);
+        validateBasket({ openSale(1, 100, morning) }, 0, 100);
+        recordCashMovement(CashMovementTable::feedings(), { day, Amount(50000), "fond", 0 });
         MoneyRecord::setStation("CAISSE-2");
-        validateBasket({ openSale(2, 70, morning), openSale(3, 30, morning) }, 5, 95, "2");
-        recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(2000), "banque", 2, 0 });
+        TestDatabase::actAs(2);
+        validateBasket({ openSale(2, 70, morning), openSale(3, 30, morning) }, 5, 95);
+        recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(2000), "banque", 0 });
         unvalidate(1);
 
         const TillClosing first = closeDrawer("CAISSE-1");
@@ -262,9 +265,11 @@ private slots:
         db.define("DROP PROCEDURE TALVO_CHIFFRES_Z");
         db.define("ALTER TABLE TALVO_CLOTURE DROP NUMERO_DE, DROP NUMERO_A, DROP COUPURES");
         MoneyRecord::setStation("CAISSE-2");
-        validateBasket({ openSale(1, 40, morning) }, 0, 40, "2");
+        TestDatabase::actAs(2);
+        validateBasket({ openSale(1, 40, morning) }, 0, 40);
         // The closing of the shop's day, as the earlier TALVO recorded it.
         MoneyRecord::setStation("CAISSE-1");
+        TestDatabase::actAs(2);
         db.inTransaction([&] {
             db.execute("insert into TALVO_CLOTURE (NUMERO, MOMENT, ID_POSTE, DU, AU, TICKETS, VENTES, REMISES, NET, "
                        "ALIMENTATIONS, RETRAITS, ATTENDU, COMPTE, ECART, DEVALIDATIONS, MONTANT_DEVALIDE, "
@@ -277,7 +282,8 @@ private slots:
         });
         const qint64 dayClosingLink = lastLink();
         MoneyRecord::setStation("CAISSE-2");
-        validateBasket({ openSale(2, 25, morning.addSecs(7200)) }, 0, 25, "2");
+        TestDatabase::actAs(2);
+        validateBasket({ openSale(2, 25, morning.addSecs(7200)) }, 0, 25);
 
         QCOMPARE(upgradeDatabase(),
             (QList<Outcome> { { Said::Kind::TalvoObjectAdded, { "COLUMN TALVO_CLOTURE.NUMERO_DE" } },
@@ -364,7 +370,8 @@ private slots:
             counts.append(1000000);
         }
         MoneyRecord::setStation("CAISSE-1");
-        const TillClosing closed = recordClosing(prepareClosing("CAISSE-1"), list, counts, QString(), cashier());
+        TestDatabase::actAs(2);
+        const TillClosing closed = recordClosing(prepareClosing("CAISSE-1"), list, counts, QString());
         QCOMPARE(closed.counted, Cents(maxDenominations) * maxDenomination * 1000000);
         QCOMPARE(closed.labels.split(';').size(), maxDenominations);
         QCOMPARE(closingTicketRows(closed, "Magasin", "karim").size(), maxDenominations);

@@ -2,6 +2,7 @@
 #include "core/checkout/checkout.h"
 #include "core/data/session.h"
 #include "core/receipt/receipt.h"
+#include "core/record/money_record.h"
 #include "gui/checkout/UListe_vente_codebarre_enattent.h"
 #include "gui/report/report_preview.h"
 #include "gui/widgets/data_grid.h"
@@ -99,6 +100,8 @@ private slots:
         session = Session();
         session.stationIdentifier = "DISK-TEST";
         session.userKey = "2";
+        MoneyRecord::setStation(session.stationIdentifier);
+        TestDatabase::actAs(2);
     }
     void cleanup()
     {

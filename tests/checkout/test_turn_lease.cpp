@@ -157,7 +157,7 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        const int number = validateBasket(basketOf(2), 0, 20, "1");
+        const int number = validateBasket(basketOf(2), 0, 20);
         const qint64 waited = clock.elapsed();
         QVERIFY2(waited >= TurnLease::boundMs - 100 && waited <= TurnLease::boundMs + 1000,
             qPrintable(QString::number(waited)));
@@ -191,7 +191,7 @@ private slots:
         QString failure;
         std::thread till([&] {
             try {
-                number = validateBasket(basketOf(1), 0, 10, "1");
+                number = validateBasket(basketOf(1), 0, 10);
             } catch (const AppError &error) {
                 failure = outcomeText(error.outcome());
             }
@@ -200,7 +200,7 @@ private slots:
         std::this_thread::sleep_for(std::chrono::milliseconds(3500)); // past the lease's bound
         QElapsedTimer otherTill;
         otherTill.start();
-        QCOMPARE(validateBasket(basketOf(2), 0, 20, "1"), 1);
+        QCOMPARE(validateBasket(basketOf(2), 0, 20), 1);
         const qint64 otherTook = otherTill.elapsed();
         std::this_thread::sleep_for(std::chrono::milliseconds(8000 - clock.elapsed()));
         const QString counterSaid = counter.wake();
@@ -277,7 +277,7 @@ private slots:
         std::atomic<qint64> attachment = 0;
         QString failure;
         const auto feeding = [](int cents) {
-            recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(cents), {}, 1, 1 });
+            recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(cents), {}, 1 });
         };
         Database &db = Database::instance();
         std::optional<std::thread> station;

@@ -80,8 +80,7 @@ private slots:
         TestDatabase::addCashier(2);
         TestDatabase::addCounterSale(1, 1, "2000000000015", 10, morning);
         TestDatabase::addCounterSale(2, 2, "2000000000022", 20, morning, "True");
-        const QSqlRecord answer
-            = test.db().select("execute procedure TALVO_VALIDER('1;2;', 0, 30, 2, 'CAISSE-1')").first();
+        const QSqlRecord answer = test.db().select("execute procedure TALVO_VALIDER('1;2;', 0, 30)").first();
         QCOMPARE(answer.value("FERMEES").toString(), QString("2,"));
         QVERIFY(TestDatabase::scalar("select VALIDE from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 1").isNull());
         QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE").toInt(), 0);
@@ -97,6 +96,7 @@ private slots:
         addSale(2, "2000000000022", 50);
         Session session;
         session.userKey = "5";
+        TestDatabase::actAs(5);
         Checkout checkout(session);
         QCOMPARE(checkout.addByBarcode("2000000000015"), Checkout::Lookup::Added);
         QCOMPARE(checkout.addBySaleNumber(2), Checkout::Lookup::Added);
@@ -124,6 +124,7 @@ private slots:
         test.db().execute("delete from TALVO_NUMEROTATION");
         Session session;
         session.userKey = "2";
+        TestDatabase::actAs(2);
         Checkout checkout(session);
         checkout.addByBarcode("2000000000015");
         try {
@@ -147,6 +148,7 @@ private slots:
         addSale(2, "2000000000022", 0.2);
         Session session;
         session.userKey = "2";
+        TestDatabase::actAs(2);
         Checkout checkout(session);
         checkout.addByBarcode("2000000000015");
         checkout.addByBarcode("2000000000022");
@@ -180,6 +182,7 @@ private slots:
         addSale(1, "2000000000015", 100);
         Session session;
         session.userKey = "2";
+        TestDatabase::actAs(2);
         Checkout checkout(session);
         checkout.addByBarcode("2000000000015");
         try {
@@ -206,6 +209,7 @@ private slots:
                           "where CLE_AUTO_VENT = 2");
         Session session;
         session.userKey = "4";
+        TestDatabase::actAs(4);
         Checkout checkout(session);
         QCOMPARE(checkout.addByBarcode("2000000000015"), Checkout::Lookup::Added);
         QCOMPARE(validateAndWait(checkout, 0, 10), 8);
@@ -241,6 +245,7 @@ private slots:
         addSale(1, "2000000000015", 100);
         Session session;
         session.userKey = "2";
+        TestDatabase::actAs(2);
         Checkout checkout(session);
         checkout.setWaitBounds({ 200, boundMs });
         checkout.addByBarcode("2000000000015");
@@ -299,6 +304,7 @@ private slots:
         TestDatabase::addCounterSale(2, 5, "2000000000022", 99, morning.addSecs(secondsApart));
         Session session;
         session.userKey = "2";
+        TestDatabase::actAs(2);
         Checkout checkout(session);
         checkout.addByBarcode("2000000000015");
         if (bothInBasket)
@@ -315,24 +321,6 @@ private slots:
         QCOMPARE(TestDatabase::scalar("select DETAIL from TALVO_REGISTRE").toString(),
             bothInBasket ? QString("remise=0.00;net=109.00;ventes=1:10.00,2:99.00;jours=1:%1,2:%1").arg(day)
                          : QString("remise=0.00;net=10.00;ventes=1:10.00;jours=1:%1").arg(day));
-    }
-
-    // A station of an earlier TALVO names its sales by number and moment: a
-    // number and moment that two open sales share validates neither.
-    void earlierStationWithTwins()
-    {
-        TestDatabase test;
-        addCashiers();
-        TestDatabase::addCounterSale(1, 5, "2000000000015", 10, morning);
-        TestDatabase::addCounterSale(2, 5, "2000000000022", 99, morning);
-        const QString sale = "5@" + morning.toString("yyyy-MM-dd HH:mm:ss.zzz") + ";";
-        test.db().inTransaction([&] {
-            const QSqlRecord outcome
-                = test.db().select("execute procedure TALVO_VALIDER_PANIER(:V, 0, 10, 2)", { { "V", sale } }).first();
-            QCOMPARE(outcome.value("NUM").toInt(), 0);
-            QCOMPARE(outcome.value("FERMEES").toString(), QString("5,"));
-        });
-        QCOMPARE(validatedCount(), 0);
     }
 
     // The discount lies between nothing and the basket's total, and the net
@@ -378,7 +366,7 @@ private slots:
         QCOMPARE(validatedCount(), 0);
         std::optional<Outcome> refusal;
         try {
-            validateBasket(basket.rows(), discount, paid, "2");
+            validateBasket(basket.rows(), discount, paid);
         } catch (const AppError &error) {
             refusal = error.outcome();
         }
@@ -408,7 +396,7 @@ private slots:
         };
         std::optional<Outcome> refusal;
         try {
-            validateBasket(basket.rows(), 0, 100, "2");
+            validateBasket(basket.rows(), 0, 100);
         } catch (const AppError &error) {
             refusal = error.outcome();
         }
@@ -417,7 +405,7 @@ private slots:
         QCOMPARE(validatedCount(), 0);
         QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_REGISTRE").toInt(), 0);
         // And validated once the link is back.
-        QCOMPARE(validateBasket(basket.rows(), 0, 100, "2"), 1);
+        QCOMPARE(validateBasket(basket.rows(), 0, 100), 1);
     }
 
     void basketSize_data()
@@ -445,7 +433,7 @@ private slots:
         QCOMPARE(basket.size(), sales);
         std::optional<Outcome> refusal;
         try {
-            QCOMPARE(validateBasket(basket.rows(), 0, basket.total(), "2"), 1);
+            QCOMPARE(validateBasket(basket.rows(), 0, basket.total()), 1);
         } catch (const AppError &error) {
             refusal = error.outcome();
         }
@@ -474,6 +462,7 @@ private slots:
         addSale(1, "2000000000015", 100);
         Session session;
         session.userKey = "2";
+        TestDatabase::actAs(2);
         Checkout checkout(session);
         QSignalSpy backToLogin(&checkout, &Checkout::cashierNoLongerAllowed);
         checkout.addByBarcode("2000000000015");
@@ -513,7 +502,7 @@ private slots:
         std::optional<Outcome> refusal;
         int validated = 0;
         try {
-            validated = validateBasket(basket.rows(), 0, 100, "2", 1);
+            validated = validateBasket(basket.rows(), 0, 100, 1);
         } catch (const AppError &error) {
             refusal = error.outcome();
         }
@@ -564,7 +553,7 @@ private slots:
         for (int i = 0; i < stations; ++i) {
             tills.emplace_back([&, i] {
                 try {
-                    tickets[size_t(i)] = validateBasket({ baskets[i] }, 0, 10, "2");
+                    tickets[size_t(i)] = validateBasket({ baskets[i] }, 0, 10);
                 } catch (const AppError &) {
                     tickets[size_t(i)] = -1;
                 }

@@ -6,6 +6,8 @@
 // validation_worker DATABASE USER_KEY leave-after MILLISECONDS SALE_KEY:
 // starts validating that sale on the checkout's thread and ends the program
 // after that long, whether it is over or not, as a cashier closing TALVO would.
+// The user of USER_KEY logs in first, with the password TALVO_CASHIER_PASSWORD
+// ("x" unless set), at the station POSTE-USER_KEY.
 
 #include "core/cash/cash_movements.h"
 #include "core/checkout/validation.h"
@@ -13,6 +15,7 @@
 #include "core/data/database.h"
 #include "core/data/database_password.h"
 #include "core/record/money_record.h"
+#include "core/users/login_check.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,6 +35,14 @@ int main(int argc, char *argv[])
         db.open();
         const QString userKey = args.at(2);
         MoneyRecord::setStation(QStringLiteral("POSTE-%1").arg(userKey));
+        const QString name = db.select("select NAME from TALVO_UTILISATEURS where CLE_USER = :K", { { "K", userKey } })
+                                 .first()
+                                 .value(0)
+                                 .toString()
+                                 .trimmed();
+        const QString password = qEnvironmentVariable("TALVO_CASHIER_PASSWORD", QStringLiteral("x"));
+        if (!findActiveUser(name, password))
+            throw AppError(QStringLiteral("login refused for %1").arg(name));
         if (args.at(3) == QLatin1String("leave-after")) {
             const QSqlRecord sale = db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K",
                                           { { "K", args.at(5).toInt() } })
@@ -44,7 +55,7 @@ int main(int argc, char *argv[])
             ValidationThread checkoutThread;
             checkoutThread.post([row, userKey] {
                 try {
-                    validateBasket({ row }, 0, row.Montant, userKey);
+                    validateBasket({ row }, 0, row.Montant);
                 } catch (const AppError &) {
                 }
             });
@@ -79,14 +90,13 @@ int main(int argc, char *argv[])
             try {
                 QElapsedTimer clock;
                 clock.start();
-                const int number = validateBasket(basket, 0, total, userKey);
+                const int number = validateBasket(basket, 0, total);
                 out << "OK " << number << ' ' << keys.join(',') << ' ' << clock.elapsed() << Qt::endl;
             } catch (const SalesNoLongerOpen &) {
                 out << "REFUSED" << Qt::endl;
             }
             if (i % 5 == 4) {
-                recordCashMovement(CashMovementTable::feedings(),
-                    { QDate(2026, 12, 11), Amount(1000), QString(), userKey.toInt(), 0 });
+                recordCashMovement(CashMovementTable::feedings(), { QDate(2026, 12, 11), Amount(1000), QString(), 0 });
                 out << "FEEDING" << Qt::endl;
             }
         }

@@ -258,7 +258,7 @@ private slots:
         Basket basket;
         basket.add(db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(), "2000000000022");
         TestDatabase::addCashier(1);
-        QCOMPARE(validateBasket(basket.rows(), 0, 20, "1"), 42);
+        QCOMPARE(validateBasket(basket.rows(), 0, 20), 42);
         db.close();
     }
 

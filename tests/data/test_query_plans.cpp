@@ -52,8 +52,6 @@ private slots:
         QTest::newRow("validation: a sale by its key")
             << validationStatement("(UPDATE VENT_COMTPOI_CODEBARRE\\s+SET REMIS.*?)\\s+RETURNING")
             << "PK_VENT_COMTPOI_CODEBARRE";
-        QTest::newRow("validation: an earlier station's sale")
-            << validationStatement("(SELECT MIN\\(CLE_AUTO_VENT\\).*?)\\s+INTO :CLE") << "IX_VENTE_DATE_N_VENT";
         QTest::newRow("validation: the number")
             << validationStatement("(UPDATE VENT_COMTPOI_CODEBARRE SET NUM_GLOBAL.*?);") << "PK_VENT_COMTPOI_CODEBARRE";
         QTest::newRow("validation: largest ticket")

@@ -121,7 +121,7 @@ private slots:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::optional<Outcome> failure;
         try {
-            validateBasket(basket.rows(), 0, 10, "2");
+            validateBasket(basket.rows(), 0, 10);
         } catch (const AppError &error) {
             failure = error.outcome();
         }
@@ -132,7 +132,7 @@ private slots:
         QVERIFY2(!failure->detail.isEmpty(), qPrintable(failure->technical()));
         QVERIFY(firebirdServer({ "start", loadDatabasePassword() }));
         QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(), 0);
-        QCOMPARE(validateBasket(basket.rows(), 0, 10, "2"), 1);
+        QCOMPARE(validateBasket(basket.rows(), 0, 10), 1);
         db.close();
     }
 
@@ -152,10 +152,10 @@ private slots:
         first.add(db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 1").first(), "2000000000015");
         Basket second;
         second.add(db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(), "2000000000022");
-        QCOMPARE(validateBasket(first.rows(), 0, 10, "2"), 1);
+        QCOMPARE(validateBasket(first.rows(), 0, 10), 1);
         QVERIFY(firebirdServer({ "stop" }));
         QVERIFY(firebirdServer({ "start", loadDatabasePassword() }));
-        QCOMPARE(validateBasket(second.rows(), 0, 20, "2"), 2);
+        QCOMPARE(validateBasket(second.rows(), 0, 20), 2);
         QCOMPARE(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE = 'True'").toInt(), 2);
         db.close();
     }

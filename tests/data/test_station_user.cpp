@@ -16,11 +16,13 @@
 #include "tools/talvo-db/verify_report.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <csignal>
 #include <grp.h>
 #include <unistd.h>
@@ -193,6 +195,12 @@ private slots:
                "current_timestamp, current_date, current_date, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
         QTest::newRow("hold the turn") << "update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS where CLE = 1";
         QTest::newRow("take the turn") << "execute procedure TALVO_TOUR(0)";
+        // Acting as another cashier, or guessing without the server's count.
+        QTest::newRow("log in without a password") << "execute procedure TALVO_LIER(1, 'CAISSE-1')";
+        QTest::newRow("read the logins") << "select JETON from TALVO_SESSION";
+        QTest::newRow("write a login") << "insert into TALVO_SESSION (ATTACHEMENT, JETON, CLE_USER, MOMENT) "
+                                          "values (current_connection, 'x', 1, current_timestamp)";
+        QTest::newRow("forget the wrong passwords") << "delete from TALVO_ESSAIS";
         QTest::newRow("hold the order") << "update TALVO_FILE set PLACE = PLACE";
         QTest::newRow("push a movement sequence")
             << "select gen_id(GEN_RETRIAE_CASSE_ID, 2147483000) from RDB$DATABASE";
@@ -218,16 +226,23 @@ private slots:
         // The start-up's check reads the catalogue as this user.
         QVERIFY(missingTalvoObjects().isEmpty());
         QCOMPARE(activeUserNames(), QStringList { "admin" });
-        QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
+        MoneyRecord::setStation("CAISSE-1");
+        // No money without a login on the connection.
+        try {
+            recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(100), "sans caissier", 0 });
+            QFAIL("recorded without a login");
+        } catch (const DbError &error) {
+            QCOMPARE(error.explanation().kind, Said::Kind::NotLoggedIn);
+        }
         QCOMPARE(findActiveUser("admin", adminPassword + " "), std::nullopt);
         QCOMPARE(findActiveUser("admin", "moi"), std::nullopt);
+        QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
 
-        MoneyRecord::setStation("CAISSE-1");
         const BasketRow first = openSale(1, 40);
         const BasketRow second = openSale(2, 60);
         const BasketRow third = openSale(3, 25.5);
-        QCOMPARE(validateBasket({ first, second }, 10, 90, "1"), 1);
-        QCOMPARE(validateBasket({ third }, 0, 25.5, "1"), 2);
+        QCOMPARE(validateBasket({ first, second }, 10, 90), 1);
+        QCOMPARE(validateBasket({ third }, 0, 25.5), 2);
         Session session;
         session.userKey = "1";
         session.stationIdentifier = "CAISSE-1";
@@ -235,33 +250,79 @@ private slots:
             Database::instance().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(),
             session);
         recordTicketShown(1, session);
-        recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(50000), "fond", 1, 0 });
-        recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), Amount(30000), "banque", 1, 0 });
+        recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(50000), "fond", 0 });
+        recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), Amount(30000), "banque", 0 });
         QVERIFY(deleteCashMovement(CashMovementTable::withdrawals(),
-            TestDatabase::scalar("select max(CLE_RETRAIE) from RETRIAE_CASSE").toInt(), 1));
+            TestDatabase::scalar("select max(CLE_RETRAIE) from RETRIAE_CASSE").toInt()));
         const TillClosing prepared = prepareClosing("CAISSE-1");
         const QList<Denomination> notes = defaultDenominations();
         QList<int> counts(notes.size(), 0);
-        const TillClosing closing = recordClosing(prepared, notes, counts, "fin", session);
+        const TillClosing closing = recordClosing(prepared, notes, counts, "fin");
         QCOMPARE(closing.number, 1);
         const RecordCheck check = checkMoneyRecord();
         QVERIFY2(check.intact(), qPrintable(verifyReport(check).join('\n')));
         QCOMPARE(check.events, 8);
 
-        // The users' writes, with the administrator's password, and not without.
-        QCOMPARE(saveUser({ std::nullopt, "nadia", QString("n1"), "", "Caisse" }, adminPassword), UserWrite::Done);
-        QCOMPARE(findActiveUser("nadia", "n1").has_value(), true);
-        const int nadia = *findActiveUser("nadia", "n1");
-        QCOMPARE(saveUser({ nadia, "nadia", QString("moi"), "", "Caisse" }, "moi"), UserWrite::AdministratorRefused);
-        QCOMPARE(setUserBlocked(nadia, true, "moi"), UserWrite::AdministratorRefused);
-        QCOMPARE(deleteUser(nadia, "moi"), UserDeletion::AdministratorRefused);
-        QVERIFY(findActiveUser("nadia", "n1").has_value());
+        // The users' writes, by the administrator logged in, and not by
+        // another user logged in at the same station.
+        QCOMPARE(saveUser({ std::nullopt, "nadia", QString("n1"), "", "Caisse" }), UserWrite::Done);
+        const std::optional<int> nadia = findActiveUser("nadia", "n1");
+        QVERIFY(nadia.has_value());
+        QCOMPARE(saveUser({ *nadia, "nadia", QString("moi"), "", "Caisse" }), UserWrite::AdministratorRefused);
+        QCOMPARE(setUserBlocked(*nadia, true), UserWrite::AdministratorRefused);
+        QCOMPARE(deleteUser(*nadia), UserDeletion::AdministratorRefused);
+        QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
         // A change that leaves the password box empty keeps the password.
-        QCOMPARE(saveUser({ nadia, "nadia", std::nullopt, "", "Caisse 2" }, adminPassword), UserWrite::Done);
+        QCOMPARE(saveUser({ *nadia, "nadia", std::nullopt, "", "Caisse 2" }), UserWrite::Done);
         QVERIFY(findActiveUser("nadia", "n1").has_value());
-        QCOMPARE(setUserBlocked(nadia, true, adminPassword), UserWrite::Done);
+        QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
+        QCOMPARE(setUserBlocked(*nadia, true), UserWrite::Done);
         QCOMPARE(findActiveUser("nadia", "n1"), std::nullopt);
-        QCOMPARE(deleteUser(nadia, adminPassword), UserDeletion::Deleted);
+        QCOMPARE(deleteUser(*nadia), UserDeletion::Deleted);
+    }
+
+    // Guessing a password through the login: three wrong ones for a name,
+    // then each attempt waits a delay that doubles, up to 15 minutes, the
+    // right password included; once the delay is over it is compared again.
+    void guessesAreThrottledOnTheServer()
+    {
+        connectAs(m_owner);
+        Database::instance().execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (7, 'cible', "
+                                     "'4821', 'False')");
+        connectAs(m_station);
+        QElapsedTimer clock;
+        clock.start();
+        int compared = 0;
+        int lastWait = 0;
+        for (int guess = 0; guess < 1000; ++guess) {
+            const ServerLogin login = logInOnServer("cible", QString::number(guess));
+            QVERIFY(!login.userKey);
+            compared += login.waitSeconds == 0 ? 1 : 0;
+            lastWait = login.waitSeconds;
+        }
+        const qint64 elapsed = clock.elapsed();
+        qInfo("1000 guesses in %lld ms: %d compared, the next in %d s", elapsed, compared, lastWait);
+        // 3 free, then 1 s, 2 s, 4 s… apart: a few in the loop's seconds.
+        QVERIFY2(compared <= 3 + 1 + int(std::log2(1 + elapsed / 1000.0)), qPrintable(QString::number(compared)));
+        QVERIFY(lastWait >= 1);
+        QCOMPARE(logInOnServer("cible", "4821").userKey, std::nullopt); // the right one waits too
+
+        // Many wrong ones later the delay stays at 15 minutes: no lock-out for good.
+        connectAs(m_owner);
+        Database::instance().execute("update TALVO_ESSAIS set ECHECS = 40, PROCHAIN = null where NAME = 'cible'");
+        connectAs(m_station);
+        const ServerLogin wrong = logInOnServer("cible", "0000");
+        QCOMPARE(wrong.userKey, std::nullopt);
+        QCOMPARE(logInOnServer("cible", "4821").waitSeconds, 900);
+        QCOMPARE(wrong.waitSeconds, 0); // it was compared, then the delay began
+        connectAs(m_owner);
+        Database::instance().execute("update TALVO_ESSAIS set PROCHAIN = null where NAME = 'cible'");
+        connectAs(m_station);
+        QCOMPARE(logInOnServer("cible", "4821").userKey, std::optional<int>(7));
+        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_UTILISATEURS where CLE_USER = 7").toInt(), 1);
+        connectAs(m_owner);
+        QCOMPARE(TestDatabase::scalar("select ECHECS from TALVO_ESSAIS where NAME = 'cible'").toInt(), 0);
+        connectAs(m_station);
     }
 
     // The lease works under the stations' user: another till of the same
@@ -276,8 +337,11 @@ private slots:
         frozen.setProcessEnvironment(environment);
         frozen.setProcessChannelMode(QProcess::MergedChannels);
         frozen.start("isql-fb", { "-q", m_database });
-        frozen.write("SET LIST ON;\nEXECUTE PROCEDURE TALVO_MOUVEMENT('ALIMENTATION', CURRENT_DATE, 1, NULL, NULL, "
-                     "NULL, 'GEL');\nSELECT 'HELD' FROM RDB$DATABASE;\n");
+        frozen.write(QStringLiteral("SET LIST ON;\nEXECUTE PROCEDURE TALVO_CONNEXION('admin', '%1', 'GEL');\n"
+                                    "EXECUTE PROCEDURE TALVO_MOUVEMENT('ALIMENTATION', CURRENT_DATE, 1, NULL, NULL);\n"
+                                    "SELECT 'HELD' FROM RDB$DATABASE;\n")
+                         .arg(adminPassword)
+                         .toUtf8());
         QByteArray said;
         for (int i = 0; i < 100 && !said.contains("HELD"); ++i) {
             frozen.waitForReadyRead(100);
@@ -317,6 +381,7 @@ private slots:
         const auto validateAs = [&](const QString &name) {
             const auto [status, said]
                 = run({ "runuser", "-u", name, "--", "env", "TALVO_KEY_FILE=" + databasePasswordFile(),
+                          "TALVO_CASHIER_PASSWORD=" + adminPassword,
                           QCoreApplication::applicationDirPath() + "/validation_worker", m_database, "1", "2",
                           QString::number(getpid()) },
                     {});

@@ -179,6 +179,7 @@ private slots:
         Session state;
         state.stationIdentifier = "DISK-TEST";
         state.userKey = "2";
+        TestDatabase::actAs(2);
         auto *window = new TETAT_IMPRIMENT(state);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -214,6 +215,7 @@ private slots:
         Session state;
         state.stationIdentifier = "DISK-TEST";
         state.userKey = "2";
+        TestDatabase::actAs(2);
         TETAT_IMPRIMENT window(state);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -245,6 +247,7 @@ private slots:
         Session state;
         state.stationIdentifier = "DISK-NEW";
         state.userKey = "1";
+        TestDatabase::actAs(1);
         TETAT_IMPRIMENT window(state);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));

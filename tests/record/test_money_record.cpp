@@ -29,19 +29,21 @@ BasketRow openSale(int key, double amount)
 void playADay()
 {
     MoneyRecord::setStation("CAISSE-1");
+    TestDatabase::actAs(1);
     TestDatabase::addCashier(1);
-    validateBasket({ openSale(1, 40), openSale(2, 60) }, 10, 90, "1");
-    validateBasket({ openSale(3, 25.5) }, 0, 25.5, "1");
+    validateBasket({ openSale(1, 40), openSale(2, 60) }, 10, 90);
+    validateBasket({ openSale(3, 25.5) }, 0, 25.5);
     Session session;
     session.userKey = "1";
+    TestDatabase::actAs(1);
     session.stationIdentifier = "CAISSE-1";
     unvalidateSale(
         Database::instance().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(), session);
     recordTicketShown(1, session);
-    recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(50000), "fond", 1, 0 });
-    recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), Amount(30000), "banque", 1, 0 });
-    deleteCashMovement(CashMovementTable::withdrawals(),
-        TestDatabase::scalar("select max(CLE_RETRAIE) from RETRIAE_CASSE").toInt(), 1);
+    recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(50000), "fond", 0 });
+    recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), Amount(30000), "banque", 0 });
+    deleteCashMovement(
+        CashMovementTable::withdrawals(), TestDatabase::scalar("select max(CLE_RETRAIE) from RETRIAE_CASSE").toInt());
 }
 } // namespace
 

@@ -44,18 +44,18 @@ BasketRow openSale(int key, double amount)
 QString playADay()
 {
     MoneyRecord::setStation("CAISSE-1");
-    TestDatabase::addCashier(1);
     TestDatabase::addCashier(2);
-    validateBasket({ openSale(1, 40), openSale(2, 60) }, 10, 90, "1");
-    validateBasket({ openSale(3, 25.5) }, 0, 25.5, "1");
+    TestDatabase::addCashier(1);
+    validateBasket({ openSale(1, 40), openSale(2, 60) }, 10, 90);
+    validateBasket({ openSale(3, 25.5) }, 0, 25.5);
     unvalidateSale(
         Database::instance().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 2").first(), cashier());
     recordTicketShown(1, cashier());
-    recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(50000), "fond", 1, 0 });
-    recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), Amount(30000), "banque", 1, 0 });
-    validateBasket({ openSale(4, 500) }, 0, 500, "1");
+    recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(50000), "fond", 0 });
+    recordCashMovement(CashMovementTable::withdrawals(), { morning.date(), Amount(30000), "banque", 0 });
+    validateBasket({ openSale(4, 500) }, 0, 500);
     openSale(5, 70);
-    const TillClosing z = recordClosing(prepareClosing("CAISSE-1"), defaultDenominations(), {}, QString(), cashier());
+    const TillClosing z = recordClosing(prepareClosing("CAISSE-1"), defaultDenominations(), {}, QString());
     return QStringLiteral("%1:%2").arg(z.lastLink).arg(z.headHash.left(16));
 }
 
@@ -240,10 +240,11 @@ private slots:
         db.setDatabaseName(path);
         db.setPassword(QString());
         db.open();
+        TestDatabase::actAs(1);
         for (const QString &statement : statements)
             db.execute(statement);
         if (action == Action::RedoClosing)
-            recordClosing(prepareClosing("CAISSE-1"), defaultDenominations(), {}, QString(), cashier());
+            recordClosing(prepareClosing("CAISSE-1"), defaultDenominations(), {}, QString());
         if (action == Action::Rehash)
             rehashFrom(5);
         db.close(); // the embedded engine serves one process per file

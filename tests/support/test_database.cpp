@@ -2,6 +2,7 @@
 
 #include "core/data/database_creation.h"
 #include "core/data/database_password.h"
+#include "core/users/login_check.h"
 #include "tools/talvo-db/demo_seed.h"
 
 #include <QFile>
@@ -34,6 +35,7 @@ TestDatabase::TestDatabase()
     db.setDatabaseName(m_path);
     db.setPassword(QString());
     db.open();
+    actAs(1);
 }
 
 TestDatabase::~TestDatabase()
@@ -65,6 +67,7 @@ QString TestDatabase::openOnServer(QTemporaryDir &folder)
     db.setDatabaseName(name);
     db.setPassword(loadDatabasePassword());
     db.open();
+    actAs(1);
     return name;
 }
 
@@ -72,6 +75,12 @@ void TestDatabase::addCashier(int key, const QString &name)
 {
     Database::instance().execute("insert into UTILISA (CLE_USER, NAME, PASS, BLOQUE) values (:K, :N, 'x', 'False')",
         { { "K", key }, { "N", name.isEmpty() ? QStringLiteral("caissier-%1").arg(key) : name } });
+    actAs(key);
+}
+
+void TestDatabase::actAs(int key)
+{
+    logInAsOwner(key);
 }
 
 void TestDatabase::addCounterSale(

@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 
 // A fresh database for each test case: a copy of an empty database made once
-// per test program from the schema, opened as the program's one connection.
+// per test program from the schema, opened as the program's one connection,
+// which acts as user 1 (actAs).
 class TestDatabase
 {
 public:
@@ -31,8 +32,12 @@ public:
     static void addCounterSale(int key, int number, const QString &code, double amount, const QDateTime &when,
         const QVariant &valide = QVariant(), int lines = 2);
 
-    // A user who may log in and validate, named "caissier-KEY" unless named.
+    // A user who may log in and validate, named "caissier-KEY" unless named;
+    // this program then acts as him (actAs).
     static void addCashier(int key, const QString &name = QString());
+    // This program's connections act as the user of that key at its station
+    // (MoneyRecord::station()), as after his login.
+    static void actAs(int key);
 
     // The first column of the first row of a query.
     static QVariant scalar(const QString &sql, const Params &params = {});

@@ -53,21 +53,19 @@ void shopDay()
 {
     seedDemoData();
     MoneyRecord::setStation(QStringLiteral("CAISSE-1"));
+    TestDatabase::actAs(1);
     recordCashMovement(CashMovementTable::feedings(),
         { QDate::currentDate(), Amount::fromText(QStringLiteral("1500.00"), Said::Kind::TheAmount),
-            QStringLiteral("fond"), 1, 1 });
+            QStringLiteral("fond"), 1 });
 }
 
 // A Z of CAISSE-1 as the closing window records it, dated `moment`.
 void addClosing(const QDateTime &moment)
 {
     MoneyRecord::setStation(QStringLiteral("CAISSE-1"));
-    Session session;
-    session.userKey = QStringLiteral("1");
-    session.userName = QStringLiteral("admin");
-    session.stationIdentifier = MoneyRecord::station();
+    TestDatabase::actAs(1);
     const TillClosing closing
-        = recordClosing(prepareClosing(MoneyRecord::station()), defaultDenominations(), {}, QString(), session);
+        = recordClosing(prepareClosing(MoneyRecord::station()), defaultDenominations(), {}, QString());
     Database::instance().execute(
         "update TALVO_CLOTURE set MOMENT = :M where NUMERO = :N", { { "M", moment }, { "N", closing.number } });
 }

@@ -82,8 +82,8 @@ private slots:
         QVERIFY(state->options.discountWindow && state->options.printAfterValidation && state->options.printPreview);
         QCOMPARE(endProgramCalls(), 0);
         QCOMPARE(loggedIn->count(), 1);
-        // The administrator's password goes on to the users window, which the server asks it of.
-        QCOMPARE(loggedIn->first(), (QVariantList { 1, "  admin ", DemoUsers::adminPassword }));
+        // The password stays in the login window: the server keeps the login.
+        QCOMPARE(loggedIn->first(), (QVariantList { 1, "  admin " }));
         QTRY_VERIFY(window.isNull()); // closed and released
     }
 

@@ -42,10 +42,11 @@ private:
     {
         return TestDatabase::scalar("select BLOQUE from UTILISA where NAME = :N", { { "N", name } }).toString();
     }
-    void open(const QString &adminPassword = "1234")
+    // The window, at a station where the user of that key is logged in.
+    void open(int loggedIn = 1)
     {
+        TestDatabase::actAs(loggedIn);
         window = new TGUtils;
-        window->setAdministratorPassword(adminPassword);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
@@ -105,6 +106,7 @@ private slots:
         test = std::make_unique<TestDatabase>();
         addUser(1, "admin", "1234");
         addUser(2, "caissier", "0000");
+        TestDatabase::actAs(1);
     }
     void cleanup()
     {
@@ -232,16 +234,17 @@ private slots:
         QVERIFY(!findActiveUser("caissier", "0000").has_value());
     }
 
-    // The server checks the administrator's password on every write: with
-    // another, the window says so and nothing is written.
-    void administratorPasswordRefused()
+    // The server checks that the administrator is the one logged in on every
+    // write: with another user, the window says so and nothing is written.
+    void administratorRequired()
     {
-        open("4321");
+        open(2);
         clickBlocked("caissier");
         click("cxButton8");
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.first().text,
-            QStringLiteral("La base refuse le mot de passe de l'administrateur : rien n'a été enregistré."));
+            QStringLiteral("La base refuse : seul l'administrateur connecté à ce poste modifie les utilisateurs ; rien "
+                           "n'a été enregistré."));
         QCOMPARE(blockedOf("caissier"), QStringLiteral("False"));
         enterUser("cxButton1", { "Nadia", "secret" });
         QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA where NAME = 'Nadia'").toInt(), 0);
@@ -304,7 +307,7 @@ private slots:
         const auto joined = qScopeGuard([&] { otherStation.join(); });
         QThread::msleep(150);
         QVERIFY_THROWS_EXCEPTION(
-            AppError, saveUser({ std::nullopt, "Nadia", QString("secret"), QString(), QString() }, "1234"));
+            AppError, saveUser({ std::nullopt, "Nadia", QString("secret"), QString(), QString() }));
         QCOMPARE(TestDatabase::scalar("select count(*) from UTILISA where NAME = 'Nadia'").toInt(), 1);
     }
 
@@ -328,19 +331,19 @@ private slots:
     void administratorIsProtected()
     {
         try {
-            saveUser({ 1, "patron", QString("1234"), "", "CAISSE" }, "1234");
+            saveUser({ 1, "patron", QString("1234"), "", "CAISSE" });
             QFAIL("renamed");
         } catch (const AppError &error) {
             QCOMPARE(error.kind(), Said::Kind::UserCannotBeRenamed);
         }
         try {
-            setUserBlocked(1, true, "1234");
+            setUserBlocked(1, true);
             QFAIL("blocked");
         } catch (const AppError &error) {
             QCOMPARE(error.kind(), Said::Kind::UserCannotBeBlocked);
         }
-        QVERIFY(deleteUser(1, "1234") == UserDeletion::Protected);
-        saveUser({ 1, "admin", QString("4321"), "", "CAISSE" }, "1234"); // its password may change
+        QVERIFY(deleteUser(1) == UserDeletion::Protected);
+        saveUser({ 1, "admin", QString("4321"), "", "CAISSE" }); // its password may change
         QCOMPARE(TestDatabase::scalar("select NAME || PASS || BLOQUE from UTILISA where CLE_USER = 1").toString(),
             QStringLiteral("admin4321False"));
     }

@@ -29,6 +29,8 @@
 #include "core/data/station_user.h"
 #include "core/data/talvo_objects.h"
 #include "core/receipt/receipt.h"
+#include "core/record/money_record.h"
+#include "core/users/login_check.h"
 #include "core/users/user_admin.h"
 #include "gui/texts/outcome_text.h"
 #include "tools/talvo-db/backup_command.h"
@@ -224,8 +226,8 @@ void provideStationUser(const QHash<QString, QString> &options)
 }
 
 // Who writes users: the owner (SYSDBA's password given, or root on a local
-// database), or a station that gives the administrator's password, which the
-// server checks. Opens the database as the one or the other; the passwords
+// database), or the administrator logged in with his password, which the
+// server checks (and throttles). Opens the database as the one or the other; the passwords
 // come from standard input in this order: SYSDBA's (--sysdba-file -), the
 // administrator's, the user's.
 struct UserWriter
@@ -241,17 +243,24 @@ struct UserWriter
         if (!owner)
             adminPassword = askPassword(QString(), "Mot de passe de l'administrateur : ");
         userPassword = readUserPassword(options);
-        if (owner)
+        if (owner) {
             openDatabase(database, { QStringLiteral("SYSDBA"), sysdba });
-        else
-            openDatabase(database);
+            return;
+        }
+        openDatabase(database);
+        MoneyRecord::setStation(QStringLiteral("talvo-db"));
+        const ServerLogin login = logInOnServer(protectedUserName, adminPassword);
+        if (login.waitSeconds > 0)
+            throw AppError(Said::Kind::LoginDelayed, { login.waitSeconds });
+        if (login.userKey != 1)
+            throw AppError(QStringLiteral("Le mot de passe de l'administrateur est refusé : rien n'a été écrit."));
     }
 
     void write(const UserEntry &user) const
     {
         if (owner)
             saveUserAsOwner(user);
-        else if (saveUser(user, adminPassword) != UserWrite::Done)
+        else if (saveUser(user) != UserWrite::Done)
             throw AppError(QStringLiteral("Le mot de passe de l'administrateur est refusé : rien n'a été écrit."));
     }
 };
