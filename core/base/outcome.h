@@ -64,6 +64,7 @@ enum class Kind {
     StationUserPasswordRefused,
     TalvoObjectsMissing, // database, objects (a list)
     TalvoVersionMismatch, // database, its version (0: none), this program's
+    TalvoVersionNewer, // database, its version, this program's
     NotLoggedIn,
     LoginDelayed, // seconds
     TalvoObjectMissing, // label

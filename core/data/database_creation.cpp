@@ -1,6 +1,7 @@
 #include "core/data/database_creation.h"
 
 #include "core/data/database.h"
+#include "core/data/talvo_objects.h"
 
 #include "core/base/app_error.h"
 
@@ -52,8 +53,9 @@ QString talvoObjectsScript()
 
 void createDatabaseFromSchema(const QString &databaseName, const QString &password, bool withTalvoObjects)
 {
-    createDatabaseWithScript(
-        databaseName, password, withTalvoObjects ? schemaScript() + talvoObjectsScript() : schemaScript());
+    createDatabaseWithScript(databaseName, password,
+        withTalvoObjects ? schemaScript() + talvoObjectsScript() + versionStatement() + QStringLiteral(";\nCOMMIT;\n")
+                         : schemaScript());
 }
 
 void createDatabaseWithScript(const QString &databaseName, const QString &password, const QString &definitions)

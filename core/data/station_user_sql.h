@@ -34,6 +34,7 @@ inline const QStringList grants = {
     // Read by the start-up's check that the numbering row is there; a read
     // takes no turn.
     QStringLiteral("GRANT SELECT ON TALVO_NUMEROTATION TO USER %1"),
+    QStringLiteral("GRANT SELECT ON TALVO_VERSION TO USER %1"),
     // The lease ends a till frozen with the turn: the server shows a user only
     // its own connections, so that it ends no other program's.
     QStringLiteral("GRANT DELETE ON MON$ATTACHMENTS TO USER %1"),

@@ -117,8 +117,22 @@ QList<Outcome> missingTalvoObjects()
     return missing;
 }
 
+namespace {
+// The version the open database says it is at; 0 when none.
+int databaseVersion()
+{
+    if (!exists({ QStringLiteral("TABLE"), QStringLiteral("TALVO_VERSION"), {} }))
+        return 0;
+    const Rows version = Database::instance().select(TalvoObjectsSql::version);
+    return version.isEmpty() ? 0 : version.first().value(0).toInt();
+}
+} // namespace
+
 QList<Outcome> upgradeDatabase()
 {
+    // A later TALVO's database is left as it is: this one would take it back.
+    if (const int found = databaseVersion(); found > talvoVersion)
+        throw AppError(Said::Kind::TalvoVersionNewer, { Database::instance().databaseName(), found, talvoVersion });
     QList<Outcome> added;
     for (const TalvoObject &object : talvoObjects()) {
         if (exists(object)) {
@@ -148,11 +162,22 @@ QList<Outcome> upgradeDatabase()
         }
         added.append({ Said::Kind::TalvoObjectAdded, { object.label() } });
     }
+    Database::instance().execute(versionStatement());
     return added;
+}
+
+QString versionStatement()
+{
+    return TalvoObjectsSql::writeVersion.arg(talvoVersion);
 }
 
 void requireTalvoObjects()
 {
+    const QString name = Database::instance().databaseName();
+    if (const int found = databaseVersion(); found > talvoVersion)
+        throw AppError(Said::Kind::TalvoVersionNewer, { name, found, talvoVersion });
+    else if (found < talvoVersion)
+        throw AppError(Said::Kind::TalvoVersionMismatch, { name, found, talvoVersion });
     const QList<Outcome> missing = missingTalvoObjects();
     if (missing.isEmpty())
         return;

@@ -24,11 +24,19 @@ QList<TalvoObject> talvoObjects();
 QList<Outcome> missingTalvoObjects();
 
 // Adds the missing ones, each in its order, brings the earlier procedures to
-// this version, and touches nothing else; returns what was done
-// (TalvoObjectAdded, TalvoObjectUpgraded; nothing the second time). Throws
-// DbError.
+// this version, writes this version, and touches nothing else; returns what
+// was done (TalvoObjectAdded, TalvoObjectUpgraded; nothing the second time).
+// A database of a later version is left as it is (AppError,
+// TalvoVersionNewer). Throws DbError.
 QList<Outcome> upgradeDatabase();
 
-// At start-up: a database without them is refused (TalvoObjectsMissing), with
-// what to run. Throws AppError.
+// The version of what this TALVO adds, which create and upgrade write in the
+// database (TALVO_VERSION); 0 for a database that has none.
+inline constexpr int talvoVersion = 1;
+// The statement that writes it, for the creation's script too.
+QString versionStatement();
+
+// At start-up: a database of an earlier version (TalvoVersionMismatch), of a
+// later one (TalvoVersionNewer), or without them (TalvoObjectsMissing), is
+// refused with what to do. Throws AppError.
 void requireTalvoObjects();

@@ -22,6 +22,10 @@ inline const QString columnCount = QStringLiteral(
 // A right on the users' table given to a procedure (the GRANT objects).
 inline const QString usersGrantCount = QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = :NAME "
                                                       "and RDB$RELATION_NAME = 'UTILISA' and RDB$USER_TYPE = 5");
+// The version of what TALVO adds (see talvoVersion); no row before the first.
+inline const QString version = QStringLiteral("select VERSION from TALVO_VERSION where CLE = 1");
+inline const QString writeVersion
+    = QStringLiteral("update or insert into TALVO_VERSION (CLE, VERSION) values (1, %1) matching (CLE)");
 inline const QString numberingRowCount = QStringLiteral("select count(*) from TALVO_NUMEROTATION where CLE = 1");
 
 } // namespace TalvoObjectsSql

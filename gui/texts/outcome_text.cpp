@@ -114,6 +114,9 @@ const char *french(Said::Kind kind)
         return "La base « %1 » est à la version %2 de ce que TALVO y ajoute, ce TALVO attend la version %3. Sur le "
                "poste du serveur, lancez « talvo-db upgrade %1 », puis redémarrez TALVO. Rien n'a été modifié dans "
                "la base.";
+    case K::TalvoVersionNewer:
+        return "La base « %1 » est à la version %2 de ce que TALVO y ajoute, plus récente que celle de ce TALVO "
+               "(%3) : installez sur ce poste le TALVO de la version %2. Rien n'a été modifié dans la base.";
     case K::NotLoggedIn:
         return "Ce poste n'est plus connecté à la base au nom de son caissier (sa session a été fermée) : fermez "
                "TALVO et reconnectez-vous. Rien n'a été enregistré.";

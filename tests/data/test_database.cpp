@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace {
 const QString insertSale = QStringLiteral(
@@ -210,6 +211,10 @@ private slots:
         // The index an earlier TALVO made for the open sales' numbers, which
         // the upgrade replaces.
         db.define("CREATE INDEX IX_VENTE_OUVERTE_N_VENT ON VENT_COMTPOI_CODEBARRE (VALIDE, N_VENT)");
+        // The stations' queue an earlier TALVO made, which the upgrade drops.
+        db.define("CREATE TABLE TALVO_FILE_PLACES (PLACE BIGINT)");
+        db.define("CREATE SEQUENCE TALVO_FILE_PLACES_TICKETS");
+        db.define("CREATE PROCEDURE TALVO_PRENDRE_PLACE AS BEGIN END");
 
         const QList<Outcome> missing = missingTalvoObjects();
         QCOMPARE(missing.size(), talvoObjects().size());
@@ -223,18 +228,43 @@ private slots:
         };
         QVERIFY(named(Said::Kind::TalvoObjectMissing, missing).contains("TABLE TALVO_NUMEROTATION")
             && named(Said::Kind::TalvoObjectMissing, missing).contains("INDEX IX_VENTE_CODE_BRRE"));
+        // Refused at start-up, naming both versions and the command to run.
         try {
             requireTalvoObjects();
             QFAIL("a database without TALVO's objects was accepted");
         } catch (const AppError &error) {
-            QCOMPARE(error.kind(), Said::Kind::TalvoObjectsMissing);
-            QCOMPARE(error.outcome().args.value(0).toString(), path);
+            QCOMPARE(error.outcome(), (Outcome { Said::Kind::TalvoVersionMismatch, { path, 0, talvoVersion } }));
         }
 
         QCOMPARE(
             named(Said::Kind::TalvoObjectAdded, upgradeDatabase()), named(Said::Kind::TalvoObjectMissing, missing));
         QVERIFY(upgradeDatabase().isEmpty()); // once only
         QVERIFY(missingTalvoObjects().isEmpty());
+        QCOMPARE(
+            TestDatabase::scalar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'TALVO_FILE_PLACES'")
+                    .toInt()
+                + TestDatabase::scalar("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = "
+                                       "'TALVO_PRENDRE_PLACE'")
+                      .toInt()
+                + TestDatabase::scalar("select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = "
+                                       "'TALVO_FILE_PLACES_TICKETS'")
+                      .toInt(),
+            0);
+        // A database a later TALVO upgraded is refused too, and this one's
+        // upgrade leaves it as it is.
+        db.execute("update TALVO_VERSION set VERSION = :V", { { "V", talvoVersion + 1 } });
+        for (const auto &step :
+            { std::function<void()>(requireTalvoObjects), std::function<void()>([] { upgradeDatabase(); }) }) {
+            try {
+                step();
+                QFAIL("a database of a later version was accepted");
+            } catch (const AppError &error) {
+                QCOMPARE(error.outcome(),
+                    (Outcome { Said::Kind::TalvoVersionNewer, { path, talvoVersion + 1, talvoVersion } }));
+            }
+        }
+        db.execute("update TALVO_VERSION set VERSION = :V", { { "V", talvoVersion } });
+        requireTalvoObjects();
         // A procedure as an earlier TALVO made it is brought to this version.
         db.define("ALTER PROCEDURE TALVO_REIMPRIMER AS BEGIN END");
         QCOMPARE(named(Said::Kind::TalvoObjectOutdated, missingTalvoObjects()),
