@@ -269,7 +269,8 @@ private slots:
         }
     }
 
-    // Which backups a new one leaves, and that a refused one removes none.
+    // Which backups a new one leaves; one of a record with findings is kept
+    // as the others, named so, verify's report beside it.
     void retention_data()
     {
         QTest::addColumn<QStringList>("earlier");
@@ -288,7 +289,8 @@ private slots:
             << fifteenDays << false << QStringList { "talvo-2025-03-01-210000.fbk", "talvo-2025-03-02-210000.fbk" };
         QTest::newRow("fourteen months: twelve kept with today's, by day or month")
             << fourteenMonths << false << QStringList { "talvo-2024-01-01-080000.fbk" };
-        QTest::newRow("a backup refused: nothing removed") << fifteenDays << true << QStringList();
+        QTest::newRow("a record with findings: kept, named so")
+            << fifteenDays << true << QStringList { "talvo-2025-03-01-210000.fbk", "talvo-2025-03-02-210000.fbk" };
     }
 
     void retention()
@@ -314,17 +316,21 @@ private slots:
         for (const QString &name : removed)
             expected.removeOne(name);
         QStringList now = filesIn(backups.path());
+        const QStringList made = now.filter(QDate::currentDate().toString("'talvo-'yyyy-MM-dd-"));
+        QVERIFY2(made.size() == (recordBroken ? 2 : 1), qPrintable(said(backup)));
+        expected << made;
+        for (const QString &name : removed)
+            QVERIFY2(backup.out.contains(name), qPrintable(said(backup)));
         if (recordBroken) {
             QCOMPARE(backup.code, 1);
-            QVERIFY2(backup.err.contains("ne passe pas la vérification"), qPrintable(said(backup)));
-            QVERIFY2(backup.err.contains("Les 15 sauvegardes précédentes sont gardées"), qPrintable(said(backup)));
+            QVERIFY2(made[0].endsWith("-constats.fbk") && made[1] == made[0].chopped(4) + ".txt",
+                qPrintable(made.join(' ')));
+            QVERIFY2(backup.out.contains("le registre a des constats"), qPrintable(said(backup)));
+            QFile report(backups.filePath(made[1]));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            QVERIFY(QString::fromUtf8(report.readAll()).contains("le registre n'est pas intact"));
         } else {
             QVERIFY2(backup.code == 0, qPrintable(said(backup)));
-            const QStringList made = now.filter(QDate::currentDate().toString("'talvo-'yyyy-MM-dd-"));
-            QCOMPARE(made.size(), 1);
-            expected << made[0];
-            for (const QString &name : removed)
-                QVERIFY2(backup.out.contains(name), qPrintable(said(backup)));
         }
         expected.sort();
         QCOMPARE(now, expected);

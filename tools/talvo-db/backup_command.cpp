@@ -218,10 +218,11 @@ int backupCommand(const QStringList &args, QTextStream &out)
         QFile::remove(QDir(folder).filePath(leftover)); // from a run cut short: never a verified backup
 
     QDateTime stamp = nowToTheSecond();
-    while (QFileInfo::exists(QDir(folder).filePath(backupFileName(base, stamp))))
+    while (QFileInfo::exists(QDir(folder).filePath(backupFileName(base, stamp)))
+        || QFileInfo::exists(QDir(folder).filePath(backupFileName(base, stamp, true))))
         stamp = stamp.addSecs(1);
-    const QString finalPath = QDir(folder).filePath(backupFileName(base, stamp));
-    const QString partial = finalPath + QStringLiteral(".en-cours");
+    const QString intactPath = QDir(folder).filePath(backupFileName(base, stamp));
+    const QString partial = intactPath + QStringLiteral(".en-cours");
     UnfinishedFile unfinished(partial);
     QElapsedTimer clock;
     clock.start();
@@ -258,11 +259,23 @@ int backupCommand(const QStringList &args, QTextStream &out)
                     .arg(database.name(), outcomeText(error.outcome()), earlierBackupsKept(earlier, folder)));
         }
     }
-    if (!verification.intact)
-        throw AppError(QStringLiteral("Sauvegarde de « %1 » refusée : la base restaurée depuis elle ne passe pas la "
-                                      "vérification (talvo-db verify) :\n%2\n%3\nVérifiez la base elle-même : "
-                                      "talvo-db verify %1")
+    // A record with findings is no reason to lose the day's data: the backup
+    // is kept, named so, verify's report beside it; only a database that
+    // cannot be read back is not backed up.
+    if (!verification.read())
+        throw AppError(QStringLiteral("Sauvegarde de « %1 » refusée : la base restaurée depuis elle ne se lit pas "
+                                      "(talvo-db verify) :\n%2\n%3\nVérifiez la base elle-même : talvo-db verify %1")
                            .arg(database.name(), verification.report, earlierBackupsKept(earlier, folder)));
+    QString finalPath = intactPath;
+    if (verification.withFindings) {
+        finalPath = QDir(folder).filePath(backupFileName(base, stamp, true));
+        QFile report(findingsFileOf(finalPath));
+        if (!report.open(QIODevice::WriteOnly) || report.write(verification.report.toUtf8() + '\n') < 0
+            || !report.flush())
+            throw AppError(QStringLiteral("Sauvegarde de « %1 » refusée : impossible d'écrire ses constats dans "
+                                          "« %2 ».\n%3")
+                               .arg(database.name(), report.fileName(), earlierBackupsKept(earlier, folder)));
+    }
     if (!QFile::rename(partial, finalPath))
         throw AppError(QStringLiteral("Sauvegarde de « %1 » refusée : impossible de la nommer « %2 ».\n%3")
                            .arg(database.name(), finalPath, earlierBackupsKept(earlier, folder)));
@@ -273,22 +286,26 @@ int backupCommand(const QStringList &args, QTextStream &out)
     QStringList removed;
     QStringList notRemoved;
     for (const BackupFile &old : backupsBeyondRetention(backupsIn(folder, base))) {
+        QFile::remove(findingsFileOf(old.path));
         (QFile::remove(old.path) ? removed : notRemoved) << QFileInfo(old.path).fileName();
     }
     out << "Sauvegarde de « " << database.name() << " » : " << finalPath << " (" << megabytes(size) << ", " << madeIn
         << " s).\n";
-    out << "Restaurée à l'essai et vérifiée (" << seconds(clock) << " s) : " << verification.report << "\n";
+    if (verification.withFindings)
+        out << "Restaurée à l'essai (" << seconds(clock) << " s) : le registre a des constats, la sauvegarde est "
+            << "gardée sous ce nom, et les constats dans « " << findingsFileOf(finalPath) << " » :\n"
+            << verification.report << "\nVérifiez la base elle-même : talvo-db verify " << database.name() << "\n";
+    else
+        out << "Restaurée à l'essai et vérifiée (" << seconds(clock) << " s) : " << verification.report << "\n";
     const qsizetype kept = backupsIn(folder, base).size();
     out << "Gardées : " << kept << (kept == 1 ? " sauvegarde" : " sauvegardes") << " (la dernière de chacun des "
         << keptDays << " derniers jours, de chacun des " << keptMonths << " derniers mois).";
     if (!removed.isEmpty())
         out << " Supprimées : " << removed.join(QStringLiteral(", ")) << ".";
     out << "\n";
-    if (!notRemoved.isEmpty()) {
+    if (!notRemoved.isEmpty())
         out << "Impossible de supprimer : " << notRemoved.join(QStringLiteral(", ")) << ".\n";
-        return 1;
-    }
-    return 0;
+    return notRemoved.isEmpty() && verification.intact ? 0 : 1;
 }
 
 int restoreCommand(const QStringList &args, QTextStream &out)

@@ -8,11 +8,17 @@
 namespace {
 const QString stampFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
 const QString extension = QStringLiteral(".fbk");
+const QString findings = QStringLiteral("-constats");
 } // namespace
 
-QString backupFileName(const QString &base, const QDateTime &stamp)
+QString backupFileName(const QString &base, const QDateTime &stamp, bool withFindings)
 {
-    return base + QLatin1Char('-') + stamp.toString(stampFormat) + extension;
+    return base + QLatin1Char('-') + stamp.toString(stampFormat) + (withFindings ? findings : QString()) + extension;
+}
+
+QString findingsFileOf(const QString &backupPath)
+{
+    return backupPath.chopped(extension.size()) + QStringLiteral(".txt");
 }
 
 std::optional<QDateTime> backupStamp(const QString &base, const QString &fileName)
@@ -20,7 +26,9 @@ std::optional<QDateTime> backupStamp(const QString &base, const QString &fileNam
     const QString prefix = base + QLatin1Char('-');
     if (!fileName.startsWith(prefix) || !fileName.endsWith(extension))
         return std::nullopt;
-    const QString stamp = fileName.mid(prefix.size(), fileName.size() - prefix.size() - extension.size());
+    QString stamp = fileName.mid(prefix.size(), fileName.size() - prefix.size() - extension.size());
+    if (stamp.endsWith(findings))
+        stamp.chop(findings.size());
     static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}-\\d{6}$"));
     if (!shape.match(stamp).hasMatch())
         return std::nullopt;

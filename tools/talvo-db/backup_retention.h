@@ -7,14 +7,18 @@
 
 // The backups of one database in a folder: "BASE-YYYY-MM-DD-HHMMSS.fbk",
 // BASE being the database file's name without its extension, the moment being
-// when the backup began (this machine's clock).
+// when the backup began (this machine's clock). A backup of a database whose
+// record had findings is "BASE-YYYY-MM-DD-HHMMSS-constats.fbk", with verify's
+// report beside it in the same name ending ".txt"; they are kept as the others.
 struct BackupFile
 {
     QString path;
     QDateTime stamp;
 };
 
-QString backupFileName(const QString &base, const QDateTime &stamp);
+QString backupFileName(const QString &base, const QDateTime &stamp, bool withFindings = false);
+// The file of a backup's findings, beside it.
+QString findingsFileOf(const QString &backupPath);
 // The moment a backup's name gives, when the name is one of BASE's backups.
 std::optional<QDateTime> backupStamp(const QString &base, const QString &fileName);
 // BASE's backups in the folder, newest first.

@@ -179,8 +179,13 @@ Verification verifyDatabase(const QString &databaseName, const QString &lockFold
     if (!verify.waitForStarted())
         throw AppError(QStringLiteral("Impossible de lancer « talvo-db verify » : %1").arg(verify.errorString()));
     verify.waitForFinished(-1);
-    return { verify.exitStatus() == QProcess::NormalExit && verify.exitCode() == 0,
-        QString::fromUtf8(verify.readAll()).trimmed() };
+    const bool ended = verify.exitStatus() == QProcess::NormalExit;
+    const QString report = QString::fromUtf8(verify.readAll()).trimmed();
+    return { ended && verify.exitCode() == 0,
+        ended && verify.exitCode() == 1
+            && report.section(QLatin1Char('\n'), -1)
+                   .contains(QLatin1String("constat(s) : le registre n'est pas intact")),
+        report };
 }
 
 QString megabytes(qint64 bytes)

@@ -39,11 +39,14 @@ void backupToFile(const DatabaseLocation &database, const QString &password, con
 void restoreFromFile(
     const QString &file, const DatabaseLocation &target, const QString &password, const QString &lockFolder);
 
-// What "talvo-db verify" said of a database, and whether it found it intact.
+// What "talvo-db verify" said of a database: intact, or read to the end with
+// findings (its report then closes on their count), or not read at all.
 struct Verification
 {
     bool intact = false;
+    bool withFindings = false;
     QString report;
+    bool read() const { return intact || withFindings; }
 };
 Verification verifyDatabase(const QString &databaseName, const QString &lockFolder);
 
