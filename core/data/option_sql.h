@@ -2,14 +2,11 @@
 
 #include <QString>
 
-// The stored options' statements (table OPTION_CAISSE).
+// The stored options' statements (table OPTION_CAISSE): read whole, written
+// one by one for the cashier logged in at this station (TALVO_OPTION).
 namespace OptionSql {
 
 inline const QString selectAll = QStringLiteral("Select *\nfrom OPTION_CAISSE");
-inline const QString updateParam
-    = QStringLiteral("update OPTION_CAISSE set PARAM = :PARAM\n"
-                     "where ID_POSTE = :ID_POSTE and CLE_UTILSATEUR = :CLE_UTILSATEUR and OPTI = :OPTI");
-inline const QString insertOption = QStringLiteral("insert into OPTION_CAISSE (OPTI, PARAM, ID_POSTE, CLE_UTILSATEUR)\n"
-                                                   "values (:OPTI, :PARAM, :ID_POSTE, :CLE_UTILSATEUR)");
+inline const QString writeOption = QStringLiteral("execute procedure TALVO_OPTION(:P_OPTI, :P_PARAM)");
 
 } // namespace OptionSql

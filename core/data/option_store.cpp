@@ -37,14 +37,12 @@ QString OptionStore::ReadString(
 
 void OptionStore::writeString(const QString &Section, const QString &Value, const QString &ID, const QString &Cle_util)
 {
-    const int user = Cle_util.toInt();
-    if (Option *option = find(Section, ID, Cle_util)) {
-        Database::instance().execute(OptionSql::updateParam,
-            { { "PARAM", Value }, { "ID_POSTE", ID }, { "CLE_UTILSATEUR", user }, { "OPTI", Section } });
+    const Rows answer
+        = Database::instance().select(OptionSql::writeOption, { { "P_OPTI", Section }, { "P_PARAM", Value } });
+    if (answer.isEmpty() || answer.first().value(0).toInt() != 1)
+        throw DbError(Outcome { Said::Kind::DbRefused });
+    if (Option *option = find(Section, ID, Cle_util))
         option->param = Value;
-    } else {
-        Database::instance().execute(OptionSql::insertOption,
-            { { "OPTI", Section }, { "PARAM", Value }, { "ID_POSTE", ID }, { "CLE_UTILSATEUR", user } });
-        m_rows.append({ Section, Value, ID, user });
-    }
+    else
+        m_rows.append({ Section, Value, ID, Cle_util.toInt() });
 }

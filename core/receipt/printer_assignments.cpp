@@ -12,6 +12,14 @@ Params valuesOf(const QSqlRecord &row, bool old)
         { old ? "OLD_ID_POSTE" : "ID_POSTE", row.value(QStringLiteral("ID_POSTE")) },
         { old ? "OLD_CLS_UTILSATEUR" : "CLS_UTILSATEUR", row.value(QStringLiteral("CLS_UTILSATEUR")) } };
 }
+
+// The procedure's answer: written, or refused by the server (another
+// cashier's row).
+void requireWritten(const Rows &answer)
+{
+    if (answer.isEmpty() || answer.first().value(0).toInt() < 0)
+        throw DbError(Outcome { Said::Kind::DbRefused });
+}
 } // namespace
 
 Rows printerAssignments(const QString &userKey)
@@ -21,25 +29,26 @@ Rows printerAssignments(const QString &userKey)
     return Database::instance().select(PrinterSql::rowsOfUser, { { "CLS_UTILSATEUR", userKey } });
 }
 
-void savePrinterAssignment(const Rows &shown, const QString &report, const QString &printer,
-    const QString &stationIdentifier, const QString &userKey)
+void savePrinterAssignment(const Rows &shown, const QString &report, const QString &printer)
 {
     if (report.isEmpty() || printer.isEmpty())
         throw AppError(Said::Kind::PrinterAssignmentIncomplete);
-    const Params values { { "ETAT", report }, { "IMPRITION", printer }, { "ID_POSTE", stationIdentifier },
-        { "CLS_UTILSATEUR", userKey.toInt() } };
+    const Params values { { "ETAT", report }, { "IMPRITION", printer } };
     for (const QSqlRecord &row : shown) {
         if (withoutPadding(row.value(QStringLiteral("ETAT")).toString()) == withoutPadding(report)) {
-            Database::instance().execute(PrinterSql::updateRow, values + valuesOf(row, true));
+            requireWritten(Database::instance().select(PrinterSql::writeRow, values + valuesOf(row, true)));
             return;
         }
     }
-    Database::instance().execute(PrinterSql::insertRow, values);
+    requireWritten(Database::instance().select(PrinterSql::writeRow,
+        values
+            + Params { { "OLD_ETAT", QVariant() }, { "OLD_IMPRITION", QVariant() }, { "OLD_ID_POSTE", QVariant() },
+                { "OLD_CLS_UTILSATEUR", QVariant() } }));
 }
 
 void deletePrinterAssignment(const QSqlRecord &row)
 {
-    Database::instance().execute(PrinterSql::deleteRow, valuesOf(row, false));
+    requireWritten(Database::instance().select(PrinterSql::deleteRow, valuesOf(row, false)));
 }
 
 QStringList printableReports()

@@ -7,10 +7,10 @@
 Rows printerAssignments(const QString &userKey);
 
 // Saves a report's printer: updates the first of the shown rows that bears the
-// report's name (it then carries this station and user), or inserts a row.
-// Refuses an empty report or printer. Throws AppError or DbError.
-void savePrinterAssignment(const Rows &shown, const QString &report, const QString &printer,
-    const QString &stationIdentifier, const QString &userKey);
+// report's name (it then carries the station and the cashier logged in), or
+// inserts a row. Refuses an empty report or printer. Throws AppError, or
+// DbError (the server refuses another cashier's row).
+void savePrinterAssignment(const Rows &shown, const QString &report, const QString &printer);
 
 // Deletes one shown row. Throws DbError.
 void deletePrinterAssignment(const QSqlRecord &row);

@@ -90,8 +90,7 @@ void TETAT_IMPRIMENT::SpeedButton2Click()
     const QString printer
         = ui->cxComboBox1->findText(ui->cxComboBox1->currentText()) >= 0 ? ui->cxComboBox1->currentText() : QString();
     // The first row of the report in the order shown (after a sort by a column title) is the one changed.
-    savePrinterAssignment(
-        ui->CRDBGrid1->rowsAsShown(), report, printer, m_session.stationIdentifier, m_session.userKey);
+    savePrinterAssignment(ui->CRDBGrid1->rowsAsShown(), report, printer);
     showRows(0);
     // The saved row takes the focus.
     const QList<QSqlRecord> &rows = ui->CRDBGrid1->rows();

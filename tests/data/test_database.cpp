@@ -4,6 +4,7 @@
 #include "core/data/database_creation.h"
 #include "core/data/option_store.h"
 #include "core/data/talvo_objects.h"
+#include "core/record/money_record.h"
 #include "core/users/login_check.h"
 #include "core/users/users_sql.h"
 #include "gui/texts/outcome_text.h"
@@ -124,16 +125,17 @@ private slots:
         QVERIFY(TestDatabase::scalar("select PASS from UTILISA").toString().size() > 4); // padded indeed
 
         QCOMPARE(activeUserNames(), QStringList { "admin" });
+        MoneyRecord::setStation("DISK-1");
         QCOMPARE(findActiveUser("admin", "1234"), std::optional<int>(1));
         QCOMPARE(findActiveUser("admin", "1234 "), std::nullopt);
 
         OptionStore store;
         store.open();
-        store.writeString("Remise", "False", "DISK-1", "1");
+        store.writeString(OptionKey::discountWindow, "False", "DISK-1", "1");
         OptionStore again;
         again.open();
-        QCOMPARE(again.ReadString("Remise", "True", "DISK-1", "1"), QStringLiteral("False"));
-        again.writeString("Remise", "True", "DISK-1", "1"); // found: changed, not added twice
+        QCOMPARE(again.ReadString(OptionKey::discountWindow, "True", "DISK-1", "1"), QStringLiteral("False"));
+        again.writeString(OptionKey::discountWindow, "True", "DISK-1", "1"); // found: changed, not added twice
         QCOMPARE(TestDatabase::scalar("select count(*) from OPTION_CAISSE").toInt(), 1);
         db.close();
     }
@@ -390,10 +392,16 @@ private slots:
         store.open();
         QCOMPARE(store.ReadString(OptionKey::printPreview, "True", "DISK-A", "2"), QStringLiteral("True"));
 
-        store.writeString(OptionKey::printPreview, "False", "DISK-A", "2");
-        store.writeString(OptionKey::printPreview, "True", "DISK-B", "2");
-        store.writeString(OptionKey::printPreview, "True", "DISK-A", "3");
-        store.writeString(OptionKey::printPreview, "False", "DISK-B", "2"); // changes, adds no row
+        // Each written for the cashier logged in at his station.
+        const auto write = [&](const QString &value, const QString &station, int user) {
+            MoneyRecord::setStation(station);
+            TestDatabase::actAs(user);
+            store.writeString(OptionKey::printPreview, value, station, QString::number(user));
+        };
+        write("False", "DISK-A", 2);
+        write("True", "DISK-B", 2);
+        write("True", "DISK-A", 3);
+        write("False", "DISK-B", 2); // changes, adds no row
         QCOMPARE(TestDatabase::scalar("select count(*) from OPTION_CAISSE").toInt(), 3);
 
         OptionStore reread;
@@ -403,14 +411,18 @@ private slots:
         QCOMPARE(reread.ReadString(OptionKey::printPreview, "True", "DISK-A", "3"), QStringLiteral("True"));
         QCOMPARE(reread.ReadString(OptionKey::discountWindow, "True", "DISK-A", "2"), QStringLiteral("True"));
         // The stored key of direct printing has no accent.
+        MoneyRecord::setStation(QString());
+        TestDatabase::actAs(2);
         reread.writeString(OptionKey::printAfterValidation, "False", "", "2");
         QCOMPARE(TestDatabase::scalar("select OPTI from OPTION_CAISSE where ID_POSTE = ''").toString(),
             QStringLiteral("Imprimer directement apres la Validation"));
 
-        // Another run added the same row meanwhile: the key refuses it, and this
-        // run's memory is left as it was.
-        QVERIFY_THROWS_EXCEPTION(DbError, store.writeString(OptionKey::printAfterValidation, "True", "", "2"));
-        QCOMPARE(store.ReadString(OptionKey::printAfterValidation, "x", "", "2"), QStringLiteral("x"));
+        // Another run added the same row meanwhile: it is changed, not added twice.
+        store.writeString(OptionKey::printAfterValidation, "True", "", "2");
+        QCOMPARE(store.ReadString(OptionKey::printAfterValidation, "x", "", "2"), QStringLiteral("True"));
+        QCOMPARE(TestDatabase::scalar("select count(*) from OPTION_CAISSE where ID_POSTE = ''").toInt(), 1);
+        // Only the panel's options are written.
+        QVERIFY_THROWS_EXCEPTION(DbError, store.writeString("Remise", "True", "", "2"));
     }
 
     // After a failed start, the next statement opens the connection again.

@@ -201,6 +201,10 @@ private slots:
         QTest::newRow("write a login") << "insert into TALVO_SESSION (ATTACHEMENT, JETON, CLE_USER, MOMENT) "
                                           "values (current_connection, 'x', 1, current_timestamp)";
         QTest::newRow("forget the wrong passwords") << "delete from TALVO_ESSAIS";
+        // Options and printers are each cashier's own, through their procedures.
+        QTest::newRow("write another's option") << "insert into OPTION_CAISSE (OPTI, PARAM, ID_POSTE, "
+                                                   "CLE_UTILSATEUR) values ('Apercu l''impression', 'False', 'X', 2)";
+        QTest::newRow("move every printer") << "update ETAT_IMPRIMTION set IMPRITION = 'ailleurs'";
         QTest::newRow("hold the order") << "update TALVO_FILE set PLACE = PLACE";
         QTest::newRow("push a movement sequence")
             << "select gen_id(GEN_RETRIAE_CASSE_ID, 2147483000) from RDB$DATABASE";

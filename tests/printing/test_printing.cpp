@@ -1,6 +1,7 @@
 #include "core/data/session.h"
 #include "core/receipt/printer_assignments.h"
 #include "core/receipt/receipt.h"
+#include "core/record/money_record.h"
 #include "gui/cash/U_Caisse_Total.h"
 #include "gui/printing/choix_etat_impriment.h"
 #include "gui/report/report_output.h"
@@ -147,11 +148,24 @@ private slots:
         const QString fr = printableReports().at(0);
         const QString ar = printableReports().at(1);
         QVERIFY(ar.endsWith(' '));
-        savePrinterAssignment(printerAssignments("2"), fr, "ticket", "DISK-A", "2");
-        savePrinterAssignment(printerAssignments("2"), fr, "bureau", "DISK-B", "2"); // updated, not added
-        savePrinterAssignment(printerAssignments("2"), ar, "ticket", "DISK-A", "2");
-        savePrinterAssignment(printerAssignments("2"), ar, "bureau", "DISK-A", "2"); // found with its blank
-        savePrinterAssignment(printerAssignments("3"), fr, "ticket", "DISK-C", "3");
+        // Each row carries the station and the cashier logged in.
+        const auto loggedIn = [](const QString &station, int user) {
+            MoneyRecord::setStation(station);
+            TestDatabase::actAs(user);
+        };
+        loggedIn("DISK-A", 2);
+        savePrinterAssignment(printerAssignments("2"), fr, "ticket");
+        loggedIn("DISK-B", 2);
+        savePrinterAssignment(printerAssignments("2"), fr, "bureau"); // updated, not added
+        loggedIn("DISK-A", 2);
+        savePrinterAssignment(printerAssignments("2"), ar, "ticket");
+        savePrinterAssignment(printerAssignments("2"), ar, "bureau"); // found with its blank
+        loggedIn("DISK-C", 3);
+        savePrinterAssignment(printerAssignments("3"), fr, "ticket");
+        // Another cashier's row is not his to change, nor to delete.
+        loggedIn("DISK-A", 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, savePrinterAssignment(printerAssignments("3"), fr, "bureau"));
+        QVERIFY_THROWS_EXCEPTION(DbError, deletePrinterAssignment(printerAssignments("3").first()));
         QCOMPARE(printerAssignments("2").size(), 2);
         QCOMPARE(printerAssignments("1").size(), 3); // the administrator sees every row
         QCOMPARE(TestDatabase::scalar(
@@ -165,12 +179,13 @@ private slots:
 
         // The administrator takes over the first shown row of that report.
         const Rows shown = printerAssignments("1");
-        savePrinterAssignment(shown, fr, "ticket", "DISK-ADMIN", "1");
+        loggedIn("DISK-ADMIN", 1);
+        savePrinterAssignment(shown, fr, "ticket");
         QCOMPARE(printerAssignments("1").size(), 3);
         QCOMPARE(printerAssignments("2").size() + printerAssignments("3").size(), 2);
 
-        QVERIFY_THROWS_EXCEPTION(AppError, savePrinterAssignment({}, fr, QString(), "DISK-A", "2"));
-        QVERIFY_THROWS_EXCEPTION(AppError, savePrinterAssignment({}, QString(), "ticket", "DISK-A", "2"));
+        QVERIFY_THROWS_EXCEPTION(AppError, savePrinterAssignment({}, fr, QString()));
+        QVERIFY_THROWS_EXCEPTION(AppError, savePrinterAssignment({}, QString(), "ticket"));
     }
 
     void assignmentWindow()
@@ -179,6 +194,7 @@ private slots:
         Session state;
         state.stationIdentifier = "DISK-TEST";
         state.userKey = "2";
+        MoneyRecord::setStation(state.stationIdentifier);
         TestDatabase::actAs(2);
         auto *window = new TETAT_IMPRIMENT(state);
         window->show();
@@ -215,6 +231,7 @@ private slots:
         Session state;
         state.stationIdentifier = "DISK-TEST";
         state.userKey = "2";
+        MoneyRecord::setStation(state.stationIdentifier);
         TestDatabase::actAs(2);
         TETAT_IMPRIMENT window(state);
         window.show();
@@ -247,6 +264,7 @@ private slots:
         Session state;
         state.stationIdentifier = "DISK-NEW";
         state.userKey = "1";
+        MoneyRecord::setStation(state.stationIdentifier);
         TestDatabase::actAs(1);
         TETAT_IMPRIMENT window(state);
         window.show();
