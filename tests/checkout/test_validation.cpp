@@ -2,6 +2,7 @@
 #include "core/checkout/validation.h"
 #include "core/data/money_column.h"
 #include "core/data/session.h"
+#include "core/record/money_record.h"
 #include "tests/support/test_database.h"
 #include "tests/support/validation_wait.h"
 
@@ -72,6 +73,52 @@ class TestValidation : public QObject
     Q_OBJECT
 
 private slots:
+    // An answer is never the previous call's. A procedure that answers
+    // through SUSPEND and is run by EXECUTE PROCEDURE leaves its caller's
+    // output untouched when it ends without reaching SUSPEND: run again on
+    // the same prepared statement, a caller that kept its output buffer
+    // would read the previous answer. Both statement paths are tried with
+    // one such procedure, called twice on one prepared statement: the
+    // second call has no answer. And every procedure of TALVO is executable,
+    // so that each call gives its own answer.
+    void staleAnswerAtItsRoot()
+    {
+        TestDatabase test;
+        test.db().define("CREATE PROCEDURE TVU_SELECTABLE (P INTEGER) RETURNS (R INTEGER) AS BEGIN "
+                         "IF (P = 1) THEN BEGIN R = 7; SUSPEND; END END");
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("UniConnection1")));
+        QVERIFY(query.prepare("execute procedure TVU_SELECTABLE(?)"));
+        QStringList answers;
+        for (int p : { 1, 0 }) {
+            query.addBindValue(p);
+            QVERIFY(query.exec() && query.next());
+            answers << (query.value(0).isNull() ? QStringLiteral("null") : query.value(0).toString());
+        }
+        query.finish();
+        test.db().select("select 1 from RDB$DATABASE"); // the driver's transaction ended
+        for (int p : { 1, 0, 0 })
+            test.db().runReadingCommitted("execute procedure TVU_SELECTABLE(:P)", { { "P", p } },
+                [&](const QSqlRecord &row) { answers << (row.value(0).isNull() ? "null" : row.value(0).toString()); });
+        QCOMPARE(answers, (QStringList { "7", "null", "7", "null", "null" }));
+
+        QStringList selectable;
+        for (const QSqlRecord &row : test.db().select("select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES "
+                                                      "where RDB$PROCEDURE_NAME starting with 'TALVO_' "
+                                                      "and RDB$PROCEDURE_TYPE <> 2"))
+            selectable << row.value(0).toString();
+        QCOMPARE(selectable, QStringList());
+        // And on the money path: a reprint refused after one done answers
+        // its own refusal, not the link of the one before.
+        TestDatabase::addCashier(2);
+        TestDatabase::addCounterSale(1, 1, "2000000000015", 10, QDateTime::currentDateTime(), "True");
+        test.db().execute("update VENT_COMTPOI_CODEBARRE set NUM_GLOBAL = 1");
+        const QString reprint = QStringLiteral("execute procedure TALVO_REIMPRIMER(:P_NUM_GLOBAL)");
+        QVERIFY(!MoneyRecord::run(reprint, { { "P_NUM_GLOBAL", 1 } }).value("NUMERO").isNull());
+        const QSqlRecord refused = MoneyRecord::run(reprint, { { "P_NUM_GLOBAL", 99 } });
+        QCOMPARE(refused.value("FAIT").toInt(), 0);
+        QVERIFY(refused.value("NUMERO").isNull());
+    }
+
     // A basket the database refuses leaves nothing behind, even when its
     // caller commits: the sales still open are not validated on the way.
     void refusedBasketLeavesNothingEvenCommitted()
