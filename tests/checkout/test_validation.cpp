@@ -25,12 +25,13 @@ void addSale(int key, const QString &code, double amount)
 
 const QString numberingRow = "update TALVO_NUMEROTATION set VALIDATIONS = VALIDATIONS + 1 where CLE = 1";
 
-// Another station validating: it holds the numbering row for a while, then
-// commits. Returns once it is held.
-std::thread holdNumbering(const QString &database, int milliseconds, const QString &statement = numberingRow)
+// Another station validating: it holds the numbering row for a while (or
+// until `release` is set), then commits. Returns once it is held.
+std::thread holdNumbering(const QString &database, int milliseconds, const QString &statement = numberingRow,
+    const std::shared_ptr<std::atomic<bool>> &release = std::make_shared<std::atomic<bool>>(false))
 {
     const auto holding = std::make_shared<std::atomic<bool>>(false); // outlives this function
-    std::thread otherStation([holding, database, milliseconds, statement] {
+    std::thread otherStation([holding, database, milliseconds, statement, release] {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "otherStation");
             db.setDatabaseName(database);
@@ -39,7 +40,9 @@ std::thread holdNumbering(const QString &database, int milliseconds, const QStri
                 QSqlQuery query(db);
                 query.exec(statement);
                 *holding = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+                while (!*release && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 query.clear();
                 db.commit();
             }
@@ -577,9 +580,10 @@ private slots:
     }
 
     // Stations that come to the turn while another holds it take it in the
-    // order they came, each once the one before has ended: none is overtaken
-    // again and again. Six stations, 120 ms apart, behind a holder: the
-    // tickets follow their order (by chance, one time in 720).
+    // order they came to the server, each once the one before has ended: none
+    // is overtaken again and again. Six stations behind a holder, each started
+    // once the one before has drawn its place on the server (however loaded
+    // the machine): the tickets follow that order (by chance, one time in 720).
     void turnTakenInTheOrderStationsCame()
     {
         TestDatabase test;
@@ -594,10 +598,15 @@ private slots:
             basket.add(sale.first(), sale.first().value("CODE_BRRE").toString());
             baskets.append(basket.rows().first());
         }
-        std::thread holder = holdNumbering(test.path(), 120 * stations + 400);
+        const auto placesDrawn
+            = [&] { return TestDatabase::scalar("select gen_id(TALVO_PLACES, 0) from RDB$DATABASE").toLongLong(); };
+        const qint64 before = placesDrawn();
+        const auto release = std::make_shared<std::atomic<bool>>(false);
+        std::thread holder = holdNumbering(test.path(), 60000, numberingRow, release);
         std::vector<int> tickets(stations, 0);
         std::vector<std::thread> tills;
-        for (int i = 0; i < stations; ++i) {
+        bool queued = true;
+        for (int i = 0; i < stations && queued; ++i) {
             tills.emplace_back([&, i] {
                 try {
                     tickets[size_t(i)] = validateBasket({ baskets[i] }, 0, 10);
@@ -605,11 +614,16 @@ private slots:
                     tickets[size_t(i)] = -1;
                 }
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            QElapsedTimer waiting;
+            waiting.start();
+            while (placesDrawn() < before + i + 1 && (queued = waiting.elapsed() < 20000))
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        *release = true;
         for (std::thread &till : tills)
             till.join();
         holder.join();
+        QVERIFY2(queued, "a station did not reach the server's order within 20 s");
         QStringList order;
         for (const int ticket : tickets)
             order.append(QString::number(ticket));
