@@ -42,8 +42,8 @@ void savePrinterAssignment(const Rows &shown, const QString &report, const QStri
     }
     requireWritten(Database::instance().select(PrinterSql::writeRow,
         values
-            + Params { { "OLD_ETAT", QVariant() }, { "OLD_IMPRITION", QVariant() }, { "OLD_ID_POSTE", QVariant() },
-                { "OLD_CLS_UTILSATEUR", QVariant() } }));
+            + Params { { "OLD_ETAT", QString() }, { "OLD_IMPRITION", QString() }, { "OLD_ID_POSTE", QString() },
+                { "OLD_CLS_UTILSATEUR", QVariant(QMetaType(QMetaType::Int)) } }));
 }
 
 void deletePrinterAssignment(const QSqlRecord &row)
