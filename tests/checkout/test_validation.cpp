@@ -1,4 +1,5 @@
 #include "core/checkout/checkout.h"
+#include "core/checkout/sales_list_sql.h"
 #include "core/checkout/validation.h"
 #include "core/data/money_column.h"
 #include "core/data/session.h"
@@ -76,6 +77,36 @@ class TestValidation : public QObject
     Q_OBJECT
 
 private slots:
+    // An un-validation is of the sale as the list showed it: once the sale
+    // was un-validated and validated again under another ticket, the list's
+    // old view (its first ticket) un-validates nothing, even sent straight
+    // to the procedure.
+    void unvalidationOfTheSaleAsShownOnly()
+    {
+        TestDatabase test;
+        addCashiers();
+        addSale(1, "2000000000015", 10);
+        const auto openSale = [&] {
+            Basket basket;
+            basket.add(test.db().select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = 1").first(),
+                "2000000000015");
+            return basket.rows();
+        };
+        QCOMPARE(validateBasket(openSale(), 0, 10), 1);
+        const auto unvalidate = [](int ticket) {
+            return MoneyRecord::run(SalesListSql::unvalidation,
+                { { "P_CLE_AUTO_VENT", 1 }, { "P_NUM_GLOBAL", ticket }, { "P_REMIS", "0.00" },
+                    { "P_VERSMENT", "10.00" } })
+                .value("FAIT")
+                .toInt();
+        };
+        QCOMPARE(unvalidate(1), 1);
+        QCOMPARE(validateBasket(openSale(), 0, 10), 2);
+        QCOMPARE(unvalidate(1), -1);
+        QCOMPARE(TestDatabase::scalar("select VALIDE || NUM_GLOBAL from VENT_COMTPOI_CODEBARRE").toString(),
+            QStringLiteral("True2"));
+    }
+
     // An answer is never the previous call's. A procedure that answers
     // through SUSPEND and is run by EXECUTE PROCEDURE leaves its caller's
     // output untouched when it ends without reaching SUSPEND: run again on
