@@ -35,7 +35,9 @@ public:
         m_isql.setProcessChannelMode(QProcess::MergedChannels);
         m_isql.start("isql-fb", { "-q", database });
         if (!stopped) {
+            // Sent now: the caller may wait without running the event loop.
             m_isql.write(("SET LIST ON;\nSET TRANSACTION WAIT;\n" + statement + ";\n").toUtf8());
+            m_isql.waitForBytesWritten(10000);
             return;
         }
         m_isql.write(
@@ -228,8 +230,20 @@ private slots:
                 "SET TERM ^;\nEXECUTE BLOCK AS DECLARE I BIGINT = 0; BEGIN WHILE (I < 30000000) DO I = I + 1; END^\n"
                 "SET TERM ;^",
                 false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            // It holds the turn, past the bound, and is left to finish.
+            QElapsedTimer clock;
+            clock.start();
+            while (TestDatabase::scalar("select count(*) from MON$CONTEXT_VARIABLES where MON$VARIABLE_NAME = "
+                                        "'TALVO_TOUR'")
+                        .toInt()
+                    == 0
+                && clock.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            QVERIFY2(clock.elapsed() < 10000, "the working station never took the turn");
             QCOMPARE(TurnLease::endFrozenHolders(200), QStringList());
+            const QString said = busy.wake();
+            QVERIFY2(!said.contains("shutdown") && !said.contains("Statement failed"), qPrintable(said));
         }
         // Moved on: read as frozen, then it commits and holds the turn again
         // in a new transaction before the end comes.
