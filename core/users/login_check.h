@@ -18,7 +18,8 @@ struct ServerLogin
     int waitSeconds = 0;
 };
 ServerLogin logInOnServer(const QString &name, const QString &password);
-inline std::optional<int> findActiveUser(const QString &name, const QString &password)
+// The same, for its key alone.
+inline std::optional<int> logInUser(const QString &name, const QString &password)
 {
     return logInOnServer(name, password).userKey;
 }

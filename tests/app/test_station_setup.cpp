@@ -82,7 +82,7 @@ private slots:
         Database &db = Database::instance();
         db.setDatabaseName(path);
         db.setPassword(QString());
-        QCOMPARE(findActiveUser("admin", "patron1"), std::optional<int>(1));
+        QCOMPARE(logInUser("admin", "patron1"), std::optional<int>(1));
     }
 
     void serverDatabaseTestedThenWritten()

@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
                                  .toString()
                                  .trimmed();
         const QString password = qEnvironmentVariable("TALVO_CASHIER_PASSWORD", QStringLiteral("x"));
-        if (!findActiveUser(name, password))
+        if (!logInUser(name, password))
             throw AppError(QStringLiteral("login refused for %1").arg(name));
         if (args.at(3) == QLatin1String("leave-after")) {
             const QSqlRecord sale = db.select("select * from VENT_COMTPOI_CODEBARRE where CLE_AUTO_VENT = :K",

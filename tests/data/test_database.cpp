@@ -126,8 +126,8 @@ private slots:
 
         QCOMPARE(activeUserNames(), QStringList { "admin" });
         MoneyRecord::setStation("DISK-1");
-        QCOMPARE(findActiveUser("admin", "1234"), std::optional<int>(1));
-        QCOMPARE(findActiveUser("admin", "1234 "), std::nullopt);
+        QCOMPARE(logInUser("admin", "1234"), std::optional<int>(1));
+        QCOMPARE(logInUser("admin", "1234 "), std::nullopt);
 
         OptionStore store;
         store.open();

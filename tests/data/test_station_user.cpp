@@ -238,9 +238,9 @@ private slots:
         } catch (const DbError &error) {
             QCOMPARE(error.explanation().kind, Said::Kind::NotLoggedIn);
         }
-        QCOMPARE(findActiveUser("admin", adminPassword + " "), std::nullopt);
-        QCOMPARE(findActiveUser("admin", "moi"), std::nullopt);
-        QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
+        QCOMPARE(logInUser("admin", adminPassword + " "), std::nullopt);
+        QCOMPARE(logInUser("admin", "moi"), std::nullopt);
+        QCOMPARE(logInUser("admin", adminPassword), std::optional<int>(1));
 
         const BasketRow first = openSale(1, 40);
         const BasketRow second = openSale(2, 60);
@@ -270,18 +270,18 @@ private slots:
         // The users' writes, by the administrator logged in, and not by
         // another user logged in at the same station.
         QCOMPARE(saveUser({ std::nullopt, "nadia", QString("n1"), "", "Caisse" }), UserWrite::Done);
-        const std::optional<int> nadia = findActiveUser("nadia", "n1");
+        const std::optional<int> nadia = logInUser("nadia", "n1");
         QVERIFY(nadia.has_value());
         QCOMPARE(saveUser({ *nadia, "nadia", QString("moi"), "", "Caisse" }), UserWrite::AdministratorRefused);
         QCOMPARE(setUserBlocked(*nadia, true), UserWrite::AdministratorRefused);
         QCOMPARE(deleteUser(*nadia), UserDeletion::AdministratorRefused);
-        QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
+        QCOMPARE(logInUser("admin", adminPassword), std::optional<int>(1));
         // A change that leaves the password box empty keeps the password.
         QCOMPARE(saveUser({ *nadia, "nadia", std::nullopt, "", "Caisse 2" }), UserWrite::Done);
-        QVERIFY(findActiveUser("nadia", "n1").has_value());
-        QCOMPARE(findActiveUser("admin", adminPassword), std::optional<int>(1));
+        QVERIFY(logInUser("nadia", "n1").has_value());
+        QCOMPARE(logInUser("admin", adminPassword), std::optional<int>(1));
         QCOMPARE(setUserBlocked(*nadia, true), UserWrite::Done);
-        QCOMPARE(findActiveUser("nadia", "n1"), std::nullopt);
+        QCOMPARE(logInUser("nadia", "n1"), std::nullopt);
         QCOMPARE(deleteUser(*nadia), UserDeletion::Deleted);
     }
 
@@ -457,8 +457,8 @@ private slots:
         if (!done)
             QVERIFY2(said.contains("rien n'a été écrit"), qPrintable(said));
         connectAs(m_station);
-        QVERIFY(findActiveUser(user, password).has_value());
-        QCOMPARE(findActiveUser("admin", "moi"), std::nullopt);
+        QVERIFY(logInUser(user, password).has_value());
+        QCOMPARE(logInUser("admin", "moi"), std::nullopt);
     }
 };
 

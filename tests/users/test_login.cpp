@@ -352,9 +352,9 @@ private slots:
         db.close();
         db.setDatabaseName(path);
         db.setPassword(QString());
-        QCOMPARE(findActiveUser("admin", "s3cret"), std::optional<int>(1));
-        QCOMPARE(findActiveUser("karim", "k1"), std::nullopt);
-        QVERIFY(findActiveUser("karim", "k3").has_value());
+        QCOMPARE(logInUser("admin", "s3cret"), std::optional<int>(1));
+        QCOMPARE(logInUser("karim", "k1"), std::nullopt);
+        QVERIFY(logInUser("karim", "k3").has_value());
         QCOMPARE(activeUserNames(), (QStringList { "admin", "karim" }));
         db.close();
     }

@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(rows[0].value("POSTE").toString(), QStringLiteral("CAISSE 2"));
         QCOMPARE(rows[0].value("INFO").toString(), QStringLiteral("MATIN"));
         QCOMPARE(rows[0].value("BLOQUE").toString(), QStringLiteral("False"));
-        QVERIFY(findActiveUser("Nadia", "SECRET").has_value());
+        QVERIFY(logInUser("Nadia", "SECRET").has_value());
     }
 
     void boxLimits_data()
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(blockedOf("nadia"), QStringLiteral("True"));
         QCOMPARE(blockedOf("admin"), QStringLiteral("False"));
         QCOMPARE(activeUserNames(), QStringList { "admin" });
-        QVERIFY(!findActiveUser("caissier", "0000").has_value());
+        QVERIFY(!logInUser("caissier", "0000").has_value());
     }
 
     // The server checks that the administrator is the one logged in on every
