@@ -69,6 +69,27 @@ class TestStationUser : public QObject
         db.open();
     }
 
+    // isql as the stations' user, on the shop's database.
+    void startAsStation(QProcess &isql)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ISC_USER", m_station.user);
+        environment.insert("ISC_PASSWORD", m_station.password);
+        isql.setProcessEnvironment(environment);
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start("isql-fb", { "-q", m_database });
+    }
+
+    QString asStation(const QString &script)
+    {
+        QProcess isql;
+        startAsStation(isql);
+        isql.write(script.toUtf8());
+        isql.closeWriteChannel();
+        isql.waitForFinished(30000);
+        return QString::fromUtf8(isql.readAll());
+    }
+
     BasketRow openSale(int key, double amount)
     {
         connectAs(m_owner); // the counter stations write the sales
@@ -329,18 +350,69 @@ private slots:
         connectAs(m_station);
     }
 
+    // What the key still opens, tried rather than believed: each lever as
+    // the stations' user, and what it does to a till. The README's
+    // paragraph on the key holder says the same.
+    void whatTheKeyStillOpens()
+    {
+        connectAs(m_station);
+        QCOMPARE(logInUser("admin", adminPassword), std::optional<int>(1));
+        MoneyRecord::setStation("CAISSE-1");
+
+        // Its own password: Firebird 3 lets any user change it, and no right
+        // takes that away. Put back at once, or every till is locked out.
+        const QString changed = asStation(QStringLiteral("ALTER CURRENT USER SET PASSWORD 'Autre1';\n"
+                                                         "CONNECT '%1' USER '%2' PASSWORD 'Autre1';\n"
+                                                         "ALTER CURRENT USER SET PASSWORD '%3';\n"
+                                                         "SELECT 'CHANGED' FROM RDB$DATABASE;\n")
+                                              .arg(m_database, m_station.user, m_station.password));
+        QVERIFY2(changed.contains("CHANGED") && !changed.contains("Statement failed"), qPrintable(changed));
+
+        // Connections: only the same user's are seen, so another program's
+        // (here the owner's) cannot be ended.
+        connectAs(m_owner);
+        const QString ownerConnection = TestDatabase::scalar("select current_connection from RDB$DATABASE").toString();
+        const QString ended = asStation(
+            QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS SEEN FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1;\n"
+                           "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1;\nCOMMIT;\n")
+                .arg(ownerConnection));
+        QVERIFY2(ended.contains(QRegularExpression("SEEN\\s+0")), qPrintable(ended));
+        QCOMPARE(TestDatabase::scalar("select current_connection from RDB$DATABASE").toString(), ownerConnection);
+        connectAs(m_station);
+        QCOMPARE(logInUser("admin", adminPassword), std::optional<int>(1));
+
+        // A table it reads, reserved for protected read by a plain
+        // transaction: a feeding waits until that transaction ends, and the
+        // lease, which ends only holders of the turn, does not end it.
+        QProcess holder;
+        startAsStation(holder);
+        holder.write("SET TRANSACTION RESERVING ALIMONTATION_CASEE FOR PROTECTED READ;\n"
+                     "SELECT 'HELD' FROM RDB$DATABASE;\nSHELL sleep 5;\nCOMMIT;\nSELECT 'FREE' FROM RDB$DATABASE;\n");
+        holder.closeWriteChannel();
+        QByteArray said;
+        for (int i = 0; i < 100 && !said.contains("HELD"); ++i) {
+            holder.waitForReadyRead(100);
+            said += holder.readAll();
+        }
+        QVERIFY2(said.contains("HELD"), said.constData());
+        QElapsedTimer clock;
+        clock.start();
+        recordCashMovement(CashMovementTable::feedings(), { morning.date(), Amount(100), "réservée", 0 });
+        const qint64 waited = clock.elapsed();
+        holder.waitForFinished(10000);
+        said += holder.readAll();
+        qInfo("a feeding waited %lld ms behind a reserved table", waited);
+        QVERIFY2(waited >= 3000, qPrintable(QString::number(waited)));
+        QVERIFY2(said.contains("FREE") && !said.contains("shutdown"), said.constData());
+    }
+
     // The lease works under the stations' user: another till of the same
     // user, frozen while it holds the numbering turn, is seen and ended.
     void frozenTillOfTheSameUserIsEnded()
     {
         connectAs(m_station);
         QProcess frozen;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ISC_USER", m_station.user);
-        environment.insert("ISC_PASSWORD", m_station.password);
-        frozen.setProcessEnvironment(environment);
-        frozen.setProcessChannelMode(QProcess::MergedChannels);
-        frozen.start("isql-fb", { "-q", m_database });
+        startAsStation(frozen);
         frozen.write(QStringLiteral("SET LIST ON;\nEXECUTE PROCEDURE TALVO_CONNEXION('admin', '%1', 'GEL');\n"
                                     "EXECUTE PROCEDURE TALVO_MOUVEMENT('ALIMENTATION', CURRENT_DATE, 1, NULL, NULL);\n"
                                     "SELECT 'HELD' FROM RDB$DATABASE;\n")
