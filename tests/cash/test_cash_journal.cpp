@@ -3,6 +3,7 @@
 #include "core/checkout/sales_list.h"
 #include "core/checkout/validation.h"
 #include "core/data/session.h"
+#include "core/record/record_check.h"
 #include "tests/support/test_database.h"
 
 #include <QTest>
@@ -257,6 +258,8 @@ private slots:
                                       "(select MONTANT_ALIMONTATION from ALIMONTATION_CASEE order by 1)")
                      .toString(),
             "7.77;92233720368547.75");
+        // The record's links carry it to the cent too, as verify reads them.
+        QVERIFY(checkMoneyRecord().intact());
         QVERIFY_THROWS_EXCEPTION(
             AppError, recordCashMovement(CashMovementTable::withdrawals(), { day, Amount(0), QString(), 0 }));
     }
