@@ -43,7 +43,8 @@ inline const QString LISTE_CAISSE = QStringLiteral("select *    \n from CAISSE")
 // sale without a ticket number is a ticket of its own); its discount (REMIS)
 // is written on each of them. Its money belongs to its day, the day of its
 // last validated sale, and is what its validated sales bring: their amounts
-// less the discount, counted once.
+// less what remains of the discount (TALVO_REMISE_RESTANTE: the shares its
+// un-validated sales took back are off it), counted once.
 
 // A sale the journal counts as validated. Firebird compares texts with
 // trailing blanks ignored: "True " is validated too. The check of the record
@@ -76,7 +77,8 @@ inline QString periodSales(SalesSplit split)
 // discount and cashier. The index on the discounted sales' day reads those
 // alone.
 inline const QString periodDiscounts = QStringLiteral(
-    "select coalesce(NUM_GLOBAL, -CLE_AUTO_VENT) as TICKET, max(CLE_USER_VALIDE) as USR, max(REMIS) as REMISE\n"
+    "select coalesce(NUM_GLOBAL, -CLE_AUTO_VENT) as TICKET, max(CLE_USER_VALIDE) as USR,\n"
+    "  TALVO_REMISE_RESTANTE(max(NUM_GLOBAL), max(REMIS)) as REMISE\n"
     "from VENT_COMTPOI_CODEBARRE\n"
     "where iif(REMIS <> 0, CAST(DATE_VENTE as date), null) between :d and :d1 and VALIDE || '' = 'True'\n"
     "group by 1");
@@ -95,7 +97,8 @@ inline const QString ticketsAcrossManyNumbers
                      "  and CAST(DATE_VENTE as date) not between :d and :d1");
 // The validated sales of one ticket.
 inline const QString ticketSales
-    = QStringLiteral("select CLE_USER_VALIDE as USR, MONTANT, REMIS, CAST(DATE_VENTE as date) as JOUR\n"
+    = QStringLiteral("select CLE_USER_VALIDE as USR, MONTANT, TALVO_REMISE_RESTANTE(NUM_GLOBAL, REMIS) as REMIS,\n"
+                     "  CAST(DATE_VENTE as date) as JOUR\n"
                      "from VENT_COMTPOI_CODEBARRE where NUM_GLOBAL = :n and VALIDE || '' = 'True'");
 inline const QString userNames = QStringLiteral("select CLE_USER, NAME from TALVO_UTILISATEURS");
 inline const QString alim_caisse

@@ -44,6 +44,8 @@ inline const QStringList grants = {
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_MOUVEMENT TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_SUPPRIMER_MOUVEMENT TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_CHIFFRES_Z TO USER %1"),
+    // What the journal, the collections and a reprint count of a ticket.
+    QStringLiteral("GRANT EXECUTE ON FUNCTION TALVO_REMISE_RESTANTE TO USER %1"),
     QStringLiteral("GRANT EXECUTE ON PROCEDURE TALVO_CLOTURER TO USER %1"),
     // The login, and the binding of the station's other connections with
     // its token; the owner's login without a password (TALVO_LIER) is not

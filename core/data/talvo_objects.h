@@ -32,7 +32,7 @@ QList<Outcome> upgradeDatabase();
 
 // The version of what this TALVO adds, which create and upgrade write in the
 // database (TALVO_VERSION); 0 for a database that has none.
-inline constexpr int talvoVersion = 1;
+inline constexpr int talvoVersion = 2;
 // The statement that writes it, for the creation's script too.
 QString versionStatement();
 

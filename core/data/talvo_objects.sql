@@ -648,6 +648,145 @@ SET TERM ; ^
 -- COLUMN TALVO_CLOTURE.COUPURES
 ALTER TABLE TALVO_CLOTURE ADD COUPURES VARCHAR(2000);
 
+/* The share of its ticket's discount that an un-validated sale took back
+   (the sale refunded its amount less it); NULL for an earlier TALVO's
+   un-validations, which took back no share. */
+-- COLUMN TALVO_TRACE_VENTE.PART
+ALTER TABLE TALVO_TRACE_VENTE ADD PART NUMERIC(18, 2);
+
+-- INDEX IX_TRACE_TICKET
+CREATE INDEX IX_TRACE_TICKET ON TALVO_TRACE_VENTE (NUM_GLOBAL);
+
+/* Each sale of ticket P_TICKET with its share of the ticket's discount: the
+   discount spread over the sales in proportion to their amounts, in cents,
+   each share rounded down, then the cents left over given one each to the
+   sales with the largest remainders (ties: the smaller key first), so that
+   the shares add up to the discount exactly and none exceeds its sale. The
+   sales and their amounts are those the ticket's validation recorded; for a
+   ticket validated before the record began, the sales carrying its number.
+   The one place where shares are computed: an un-validation takes back its
+   sale's share, and what the journal, the collections, the Z and a reprint
+   count of a ticket follows from the shares so taken. */
+-- PROCEDURE TALVO_PARTS
+SET TERM ^ ;
+CREATE PROCEDURE TALVO_PARTS (
+    P_TICKET INTEGER)
+RETURNS (
+    CLE     INTEGER,
+    MONTANT NUMERIC(18, 2),
+    PART    NUMERIC(18, 2))
+AS
+DECLARE VARIABLE DETAIL  VARCHAR(8000);
+DECLARE VARIABLE VENTES  VARCHAR(8000);
+DECLARE VARIABLE RESTE   VARCHAR(8000);
+DECLARE VARIABLE AUTRES  VARCHAR(8000);
+DECLARE VARIABLE ITEM    VARCHAR(60);
+DECLARE VARIABLE P       INTEGER;
+DECLARE VARIABLE REMISE  BIGINT;
+DECLARE VARIABLE TOTAL   BIGINT;
+DECLARE VARIABLE BASES   BIGINT;
+DECLARE VARIABLE RESTANT BIGINT;
+DECLARE VARIABLE C       BIGINT;
+DECLARE VARIABLE R       BIGINT;
+DECLARE VARIABLE K2      INTEGER;
+DECLARE VARIABLE R2      BIGINT;
+DECLARE VARIABLE RANG    BIGINT;
+BEGIN
+  DETAIL = NULL;
+  SELECT FIRST 1 DETAIL FROM TALVO_REGISTRE WHERE NUM_GLOBAL = :P_TICKET AND GENRE = 'VALIDATION'
+    ORDER BY NUMERO DESC INTO :DETAIL;
+  IF (DETAIL STARTING WITH 'remise=' AND POSITION(';ventes=' IN DETAIL) > 0) THEN
+  BEGIN
+    REMISE = CAST(CAST(SUBSTRING(DETAIL FROM 8 FOR POSITION(';' IN DETAIL) - 8) AS NUMERIC(18, 2)) * 100 AS BIGINT);
+    P = POSITION(';ventes=' IN DETAIL);
+    VENTES = SUBSTRING(DETAIL FROM P + 8);
+    VENTES = IIF(POSITION(';' IN VENTES) = 0, VENTES, LEFT(VENTES, POSITION(';' IN VENTES) - 1));
+  END
+  ELSE
+    SELECT CAST(COALESCE(MAX(REMIS), 0) * 100 AS BIGINT),
+        COALESCE(LIST(CLE_AUTO_VENT || ':' || COALESCE(MONTANT, 0), ','), '')
+      FROM VENT_COMTPOI_CODEBARRE WHERE NUM_GLOBAL = :P_TICKET
+      INTO :REMISE, :VENTES;
+  /* The amounts' total (a negative amount weighs nothing). */
+  TOTAL = 0;
+  RESTE = VENTES;
+  WHILE (RESTE <> '') DO
+  BEGIN
+    P = POSITION(',' IN RESTE);
+    ITEM = IIF(P = 0, RESTE, LEFT(RESTE, P - 1));
+    RESTE = IIF(P = 0, '', SUBSTRING(RESTE FROM P + 1));
+    TOTAL = TOTAL + MAXVALUE(CAST(CAST(SUBSTRING(ITEM FROM POSITION(':' IN ITEM) + 1) AS NUMERIC(18, 2)) * 100
+      AS BIGINT), 0);
+  END
+  IF (TOTAL = 0 OR REMISE < 0 OR REMISE > TOTAL) THEN
+    REMISE = IIF(TOTAL = 0 OR REMISE < 0, 0, TOTAL);
+  /* The shares rounded down, and the cents they leave. */
+  BASES = 0;
+  RESTE = VENTES;
+  WHILE (RESTE <> '') DO
+  BEGIN
+    P = POSITION(',' IN RESTE);
+    ITEM = IIF(P = 0, RESTE, LEFT(RESTE, P - 1));
+    RESTE = IIF(P = 0, '', SUBSTRING(RESTE FROM P + 1));
+    C = MAXVALUE(CAST(CAST(SUBSTRING(ITEM FROM POSITION(':' IN ITEM) + 1) AS NUMERIC(18, 2)) * 100 AS BIGINT), 0);
+    BASES = BASES + IIF(TOTAL = 0, 0, REMISE * C / TOTAL);
+  END
+  RESTANT = REMISE - BASES;
+  RESTE = VENTES;
+  WHILE (RESTE <> '') DO
+  BEGIN
+    P = POSITION(',' IN RESTE);
+    ITEM = IIF(P = 0, RESTE, LEFT(RESTE, P - 1));
+    RESTE = IIF(P = 0, '', SUBSTRING(RESTE FROM P + 1));
+    CLE = CAST(LEFT(ITEM, POSITION(':' IN ITEM) - 1) AS INTEGER);
+    MONTANT = CAST(SUBSTRING(ITEM FROM POSITION(':' IN ITEM) + 1) AS NUMERIC(18, 2));
+    C = MAXVALUE(CAST(MONTANT * 100 AS BIGINT), 0);
+    PART = 0;
+    IF (TOTAL > 0) THEN
+    BEGIN
+      R = MOD(REMISE * C, TOTAL);
+      /* Its rank among the remainders: the sales before it get a cent first. */
+      RANG = 0;
+      AUTRES = VENTES;
+      WHILE (AUTRES <> '' AND RANG < RESTANT) DO
+      BEGIN
+        P = POSITION(',' IN AUTRES);
+        ITEM = IIF(P = 0, AUTRES, LEFT(AUTRES, P - 1));
+        AUTRES = IIF(P = 0, '', SUBSTRING(AUTRES FROM P + 1));
+        K2 = CAST(LEFT(ITEM, POSITION(':' IN ITEM) - 1) AS INTEGER);
+        R2 = MOD(REMISE * MAXVALUE(CAST(CAST(SUBSTRING(ITEM FROM POSITION(':' IN ITEM) + 1) AS NUMERIC(18, 2)) * 100
+          AS BIGINT), 0), TOTAL);
+        IF (R2 > R OR (R2 = R AND K2 < CLE)) THEN
+          RANG = RANG + 1;
+      END
+      PART = CAST(REMISE * C / TOTAL + IIF(RANG < RESTANT, 1, 0) AS NUMERIC(18, 2)) / 100;
+    END
+    SUSPEND;
+  END
+END^
+SET TERM ; ^
+GRANT SELECT ON TALVO_REGISTRE TO PROCEDURE TALVO_PARTS;
+GRANT SELECT ON VENT_COMTPOI_CODEBARRE TO PROCEDURE TALVO_PARTS;
+
+/* What remains of ticket P_TICKET's discount P_REMISE (as its sales carry
+   it) once the shares its un-validated sales took back are taken off: what
+   the journal, the collections and a reprint count of the ticket. */
+-- FUNCTION TALVO_REMISE_RESTANTE
+SET TERM ^ ;
+CREATE FUNCTION TALVO_REMISE_RESTANTE (
+    P_TICKET INTEGER,
+    P_REMISE NUMERIC(18, 2))
+RETURNS NUMERIC(18, 2)
+AS
+BEGIN
+  IF (P_TICKET IS NULL OR P_REMISE IS NULL OR P_REMISE = 0) THEN
+    RETURN P_REMISE;
+  RETURN P_REMISE - COALESCE((SELECT SUM(PART) FROM TALVO_TRACE_VENTE
+    WHERE NUM_GLOBAL = :P_TICKET AND ACTION = 'DEVALIDATION'), 0);
+END^
+SET TERM ; ^
+GRANT SELECT ON TALVO_TRACE_VENTE TO FUNCTION TALVO_REMISE_RESTANTE;
+
 /* The hash of a link, as the check computes it on its own (see
    MoneyRecord::content and linkHash): the hash of the link before, a new
    line, then the link's values as text separated by "|", its moment to the
@@ -789,6 +928,9 @@ RETURNS (
 AS
 DECLARE VARIABLE N_VENT  INTEGER;
 DECLARE VARIABLE MONTANT NUMERIC(18, 2);
+DECLARE VARIABLE PART    NUMERIC(18, 2);
+DECLARE VARIABLE RENDU   NUMERIC(18, 2);
+DECLARE VARIABLE REMBOURSE NUMERIC(18, 2);
 DECLARE VARIABLE PRIS    INTEGER;
 DECLARE VARIABLE P_CLE_USER INTEGER;
 DECLARE VARIABLE P_ID_POSTE VARCHAR(60);
@@ -814,13 +956,38 @@ BEGIN
       EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
       IF (PRIS <> 1) THEN
         EXCEPTION TALVO_REFUS;
+      /* The refund: the sale's amount less its share of the ticket's discount
+         (TALVO_PARTS), never more than what the ticket's earlier refunds
+         left of its net; the ticket's last sale takes back exactly the
+         rest. PART is what the sale keeps of the discount, so that the
+         ticket's other sales carry the rest of it. */
+      MONTANT = COALESCE(MONTANT, 0);
+      IF (P_NUM_GLOBAL IS NULL) THEN
+        REMBOURSE = MINVALUE(MONTANT - COALESCE(P_REMIS, 0), COALESCE(P_VERSMENT, 0));
+      ELSE
+      BEGIN
+        PART = NULL;
+        IF (COALESCE(P_REMIS, 0) <> 0) THEN
+          SELECT PART FROM TALVO_PARTS(:P_NUM_GLOBAL) WHERE CLE = :P_CLE_AUTO_VENT INTO :PART;
+        SELECT COALESCE(SUM(p.MONTANT - COALESCE(t.PART, 0)), 0)
+          FROM TALVO_TRACE_VENTE t JOIN TALVO_PARTS(:P_NUM_GLOBAL) p ON p.CLE = t.CLE_AUTO_VENT
+          WHERE t.NUM_GLOBAL = :P_NUM_GLOBAL AND t.ACTION = 'DEVALIDATION'
+          INTO :RENDU;
+        IF (EXISTS (SELECT 1 FROM VENT_COMTPOI_CODEBARRE WHERE NUM_GLOBAL = :P_NUM_GLOBAL
+            AND UPPER(LEFT(VALIDE, 1)) IN ('T', 'Y'))) THEN
+          REMBOURSE = MINVALUE(MONTANT - COALESCE(PART, 0), COALESCE(P_VERSMENT, 0) - RENDU);
+        ELSE
+          REMBOURSE = COALESCE(P_VERSMENT, 0) - RENDU;
+      END
+      REMBOURSE = MAXVALUE(REMBOURSE, 0);
+      PART = MONTANT - REMBOURSE;
       INSERT INTO TALVO_TRACE_VENTE (ACTION, ID_POSTE, CLE_USER, CLE_AUTO_VENT, N_VENT, NUM_GLOBAL, ANCIEN_REMIS,
-        ANCIEN_VERSMENT)
+        ANCIEN_VERSMENT, PART)
       VALUES ('DEVALIDATION', LEFT(:P_ID_POSTE, 30), :P_CLE_USER, :P_CLE_AUTO_VENT, :N_VENT, :P_NUM_GLOBAL, :P_REMIS,
-        :P_VERSMENT);
+        :P_VERSMENT, :PART);
       EXECUTE PROCEDURE TALVO_LIEN('DEVALIDATION', :P_ID_POSTE, :P_CLE_USER, :P_NUM_GLOBAL, :MONTANT,
         'vente=' || P_CLE_AUTO_VENT || ';n_vent=' || N_VENT || ';remise=' || COALESCE(P_REMIS, 0)
-          || ';versement=' || COALESCE(P_VERSMENT, 0))
+          || ';versement=' || COALESCE(P_VERSMENT, 0) || ';part=' || PART)
         RETURNING_VALUES :NUMERO;
       FAIT = 1;
     END
@@ -831,7 +998,8 @@ END^
 SET TERM ; ^
 GRANT SELECT, UPDATE ON VENT_COMTPOI_CODEBARRE TO PROCEDURE TALVO_DEVALIDER;
 GRANT USAGE ON EXCEPTION TALVO_REFUS TO PROCEDURE TALVO_DEVALIDER;
-GRANT INSERT ON TALVO_TRACE_VENTE TO PROCEDURE TALVO_DEVALIDER;
+GRANT SELECT, INSERT ON TALVO_TRACE_VENTE TO PROCEDURE TALVO_DEVALIDER;
+GRANT EXECUTE ON PROCEDURE TALVO_PARTS TO PROCEDURE TALVO_DEVALIDER;
 GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_DEVALIDER;
 GRANT EXECUTE ON PROCEDURE TALVO_LIEN TO PROCEDURE TALVO_DEVALIDER;
 GRANT EXECUTE ON PROCEDURE TALVO_QUI TO PROCEDURE TALVO_DEVALIDER;
@@ -1068,8 +1236,14 @@ BEGIN
     INTO :L_NUMERO, :L_GENRE, :L_TICKET, :L_MONTANT, :L_DETAIL DO
   BEGIN
     L_MONTANT = COALESCE(L_MONTANT, 0);
-    IF (L_GENRE = 'DEVALIDATION') THEN
+    IF (L_GENRE = 'DEVALIDATION' AND POSITION(';part=' IN L_DETAIL) > 0) THEN
+      /* The refund the un-validation made (see TALVO_DEVALIDER). */
+      MONTANT_DEVALIDE = MONTANT_DEVALIDE + L_MONTANT
+        - CAST(SUBSTRING(L_DETAIL FROM POSITION(';part=' IN L_DETAIL) + 6) AS NUMERIC(18, 2));
+    ELSE IF (L_GENRE = 'DEVALIDATION') THEN
     BEGIN
+      /* An earlier TALVO's un-validation: the sale's amount, and the
+         ticket's discount taken off once its last sale is un-validated. */
       DEDUIT = L_MONTANT;
       V_NUMERO = NULL;
       IF (L_TICKET IS NOT NULL) THEN

@@ -1,11 +1,13 @@
 #include "core/receipt/receipt.h"
 
 #include "core/base/text_lines.h"
+#include "core/data/money_column.h"
 
 #include "core/receipt/receipt_sql.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -113,7 +115,25 @@ ReportLayout receiptLayout(const QString &title, const QString &groupCondition, 
 
 Rows receiptRows(int ticketNumber, ReceiptOrder order)
 {
-    return Database::instance().select(ReceiptSql::Ticet(order), { { "N", ticketNumber } });
+    Rows rows = Database::instance().select(ReceiptSql::Ticet(order), { { "N", ticketNumber } });
+    // A ticket some of whose sales were un-validated prints what its other
+    // sales still bring: the discount they keep, and their amounts less it.
+    const auto column
+        = [](const QSqlRecord &row, const char *name) { return Amount::fromColumn(row.value(QLatin1String(name))); };
+    if (rows.isEmpty() || rows.first().value(QStringLiteral("ENTAMEE")).toInt() == 0)
+        return rows;
+    const Amount discount = column(rows.first(), "REMISE_RESTANTE");
+    QHash<qint64, qint64> sales;
+    for (const QSqlRecord &row : rows)
+        sales.insert(row.value(QStringLiteral("CLE_AUTO_VENT")).toLongLong(), column(row, "MONTANT").cents());
+    qint64 amounts = 0;
+    for (const qint64 amount : sales)
+        amounts += amount;
+    for (QSqlRecord &row : rows) {
+        row.setValue(QStringLiteral("REMIS"), discount.toDouble());
+        row.setValue(QStringLiteral("VERSMENT"), Amount(amounts - discount.cents()).toDouble());
+    }
+    return rows;
 }
 
 QString receiptLayoutPath()

@@ -290,9 +290,9 @@ public:
         const QDateTime since = m_check.first.addSecs(-clockLeewaySeconds);
         QList<std::pair<qint64, Expected>> unmatched;
         db.forEachRow(RecordCheckSql::traces, {}, [&](const QSqlRecord &row) {
-            const Expected found
-                = traceOf(row.value(2).toString().trimmed(), textOf(row.value(3)), textOf(row.value(4)),
-                    textOf(row.value(5)), textOf(row.value(6)), centsOrZero(row.value(7)), centsOrZero(row.value(8)));
+            const Expected found = traceOf(row.value(2).toString().trimmed(), textOf(row.value(3)),
+                textOf(row.value(4)), textOf(row.value(5)), textOf(row.value(6)), centsOrZero(row.value(7)),
+                centsOrZero(row.value(8)), cents(row.value(9)));
             if (!m_traces.take(found) && (m_check.events == 0 || row.value(1).toDateTime() >= since))
                 unmatched.append({ row.value(0).toLongLong(), found });
         });
@@ -356,13 +356,13 @@ private:
     // A trace row as the event that wrote it would have it: the action, what
     // it is about (in `day`, compared exactly), the ticket (in `drawer`).
     static Expected traceOf(const QString &action, const QString &user, const QString &sale, const QString &number,
-        const QString &ticket, const QString &discount, const QString &net)
+        const QString &ticket, const QString &discount, const QString &net, const QString &share)
     {
         Expected trace;
         trace.kind = action;
         trace.day = action == MoneyRecord::unvalidation ? QStringList { sale, number }.join(QLatin1Char('|')) : ticket;
         if (action == MoneyRecord::unvalidation)
-            trace.amount = QStringList { discount, net }.join(QLatin1Char('|'));
+            trace.amount = QStringList { discount, net, share }.join(QLatin1Char('|'));
         trace.drawer = ticket;
         trace.user = user;
         return trace;
@@ -396,11 +396,12 @@ private:
             recorded.unvalidation = number;
             Expected trace = traceOf(kind, user, sale, detailValue(detail, QStringLiteral("n_vent")), ticket,
                 centsOrZero(detailValue(detail, QStringLiteral("remise"))),
-                centsOrZero(detailValue(detail, QStringLiteral("versement"))));
+                centsOrZero(detailValue(detail, QStringLiteral("versement"))),
+                cents(detailValue(detail, QStringLiteral("part"))));
             trace.event = number;
             m_traces.add(trace);
         } else if (kind == MoneyRecord::ticketShown) {
-            Expected trace = traceOf(kind, user, QString(), QString(), ticket, QString(), QString());
+            Expected trace = traceOf(kind, user, QString(), QString(), ticket, QString(), QString(), QString());
             trace.event = number;
             m_traces.add(trace);
         } else if (kind == MoneyRecord::feeding || kind == MoneyRecord::withdrawal) {

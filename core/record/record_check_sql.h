@@ -36,6 +36,7 @@ inline const QString withdrawals = QStringLiteral(
 
 inline const QString traces = QStringLiteral(
     "select CLE, QUAND, ACTION, CLE_USER, CLE_AUTO_VENT, N_VENT, NUM_GLOBAL,\n"
-    "  cast(ANCIEN_REMIS as varchar(24)), cast(ANCIEN_VERSMENT as varchar(24)) from TALVO_TRACE_VENTE");
+    "  cast(ANCIEN_REMIS as varchar(24)), cast(ANCIEN_VERSMENT as varchar(24)), cast(PART as varchar(24))\n"
+    "from TALVO_TRACE_VENTE");
 
 } // namespace RecordCheckSql

@@ -1,10 +1,14 @@
 #include "core/cash/cash_journal.h"
 #include "core/cash/cash_movements.h"
+#include "core/cash/till_closing.h"
 #include "core/checkout/sales_list.h"
 #include "core/checkout/validation.h"
 #include "core/data/session.h"
+#include "core/receipt/receipt.h"
+#include "core/record/money_record.h"
 #include "core/record/record_check.h"
 #include "tests/support/test_database.h"
+#include "tools/talvo-db/verify_report.h"
 
 #include <QTest>
 
@@ -159,11 +163,14 @@ private slots:
         // validated alone (was: 16 006,00 + 1 915,25 credited).
         QTest::newRow("three sales: validated") << 2 << 0 << november(24) << november(24) << Sum(15.25) << 16006.0
                                                 << QStringList { "admin|16021.25|16006|3" };
+        // Its share of the discount is 1,82 of 15,25 (was: the whole
+        // discount kept by the two others, 14 090,75).
         QTest::newRow("three sales: one un-validated")
-            << 2 << 1 << november(24) << november(24) << Sum(15.25) << 14090.75
-            << QStringList { "admin|14106|14090.75|2", "|1915.25|0|1" };
-        QTest::newRow("three sales: validated again") << 2 << 2 << november(24) << november(24) << Sum(15.25) << 16006.0
-                                                      << QStringList { "admin|16021.25|16006|3" };
+            << 2 << 1 << november(24) << november(24) << Sum(13.43) << 14092.57
+            << QStringList { "admin|14106|14092.57|2", "|1915.25|0|1" };
+        // Refunded 1 913,43, then paid 1 915,25 alone.
+        QTest::newRow("three sales: validated again") << 2 << 2 << november(24) << november(24) << Sum(13.43)
+                                                      << 16007.82 << QStringList { "admin|16021.25|16007.82|3" };
         QTest::newRow("three sales: all un-validated")
             << 2 << 3 << november(24) << november(24) << Sum() << 0.0 << QStringList { "|16021.25|0|3" };
         // Four sales of admin in two tickets, one of them un-validated: open
@@ -226,6 +233,66 @@ private slots:
         seen.sort();
         collections.sort();
         QCOMPARE(seen, collections);
+    }
+
+    // A ticket's discount spread over its sales in proportion to their
+    // amounts: each un-validation refunds its sale's amount less its share,
+    // the refunds add up to what the ticket brought, and the Z, the journal
+    // and a reprint count what is left. Before, the first sale refunded its
+    // whole amount and the last one was told to receive the difference.
+    void partialUnvalidationRefundsTheSalesShare_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QList<int>>("order"); // the sales un-validated, by key
+        QTest::addColumn<QList<double>>("refunds");
+        // Was: 100,00 refunded (the ticket at -45,00), then "-45,00".
+        QTest::newRow("100 + 5, discount 50")
+            << QList<double> { 100, 5 } << 50.0 << QList<int> { 1, 2 } << QList<double> { 52.38, 2.62 };
+        QTest::newRow("the small sale first")
+            << QList<double> { 100, 5 } << 50.0 << QList<int> { 2, 1 } << QList<double> { 2.62, 52.38 };
+        // 3,33 each and a cent over: it goes to the smallest key.
+        QTest::newRow("a cent left over")
+            << QList<double> { 10, 10, 10 } << 0.10 << QList<int> { 3, 1, 2 } << QList<double> { 9.97, 9.96, 9.97 };
+        QTest::newRow("everything given")
+            << QList<double> { 33.33, 66.67 } << 100.0 << QList<int> { 2, 1 } << QList<double> { 0, 0 };
+        QTest::newRow("no discount") << QList<double> { 12.5, 7.5 } << 0.0 << QList<int> { 1, 2 }
+                                     << QList<double> { 12.5, 7.5 };
+    }
+
+    void partialUnvalidationRefundsTheSalesShare()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(double, discount);
+        QFETCH(QList<int>, order);
+        QFETCH(QList<double>, refunds);
+        TestDatabase test;
+        TestDatabase::addCashier(1, "admin");
+        const QDateTime morning(day, QTime(10, 0));
+        QList<BasketRow> sales;
+        qint64 total = 0;
+        for (int i = 0; i < amounts.size(); ++i) {
+            sales.append(openSale(i + 1, amounts[i], morning.addSecs(60 * i)));
+            total += std::llround(amounts[i] * 100);
+        }
+        const qint64 net = total - std::llround(discount * 100);
+        const int ticket = validateBasket(sales, discount, double(net) / 100);
+        qint64 refunded = 0;
+        for (int step = 0; step < order.size(); ++step) {
+            unvalidate(order[step]);
+            refunded += std::llround(refunds[step] * 100);
+            const TillClosing z = prepareClosing(MoneyRecord::station());
+            QCOMPARE(z.unvalidatedAmount, refunded);
+            QCOMPARE(z.net, net - refunded);
+            QCOMPARE(std::llround(readCashJournal(day, day).afterDiscount * 100), net - refunded);
+            const Rows receipt = receiptRows(ticket);
+            if (step + 1 < order.size())
+                QCOMPARE(std::llround(receipt.first().value("VERSMENT").toDouble() * 100), net - refunded);
+            else
+                QVERIFY(receipt.isEmpty());
+        }
+        const RecordCheck check = checkMoneyRecord();
+        QVERIFY2(check.intact(), qPrintable(verifyReport(check).join('\n')));
     }
 
     // One row per validating user; the sales with no validating user and those

@@ -47,10 +47,36 @@ struct Sale
     bool validated() const { return valide == QStringLiteral("True"); }
 };
 
+// A ticket's discount spread over its sales in proportion to their amounts,
+// each share rounded down, the cents left over one each to the largest
+// remainders, ties to the smaller key.
+QMap<int, Cents> sharesOf(const QMap<int, Cents> &amounts, Cents discount)
+{
+    Cents total = 0;
+    for (const Cents amount : amounts)
+        total += amount;
+    QMap<int, Cents> shares;
+    QList<std::pair<Cents, int>> remainders;
+    Cents given = 0;
+    for (auto sale = amounts.cbegin(); sale != amounts.cend(); ++sale) {
+        const __int128 scaled = __int128(discount) * sale.value();
+        shares[sale.key()] = total ? Cents(scaled / total) : 0;
+        given += shares[sale.key()];
+        remainders.append({ total ? Cents(scaled % total) : 0, sale.key() });
+    }
+    std::sort(remainders.begin(), remainders.end(),
+        [](const auto &a, const auto &b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    for (qsizetype i = 0; i < discount - given; ++i)
+        ++shares[remainders[i].second];
+    return shares;
+}
+
 struct Ticket
 {
     Cents discount = 0;
     int user = 0;
+    QMap<int, Cents> amounts; // its sales as validated
+    QMap<int, Cents> shares; // of the discount
 };
 
 struct Movement
@@ -179,19 +205,29 @@ public:
         return day;
     }
 
-    // What a ticket brings: its validated sales less its discount; nothing
-    // once none of its sales is validated.
+    // What remains of a ticket's discount: the shares of its sales still
+    // validated under it.
+    Cents discountOf(int ticket) const
+    {
+        Cents discount = 0;
+        const Ticket &validation = tickets[ticket];
+        for (auto share = validation.shares.cbegin(); share != validation.shares.cend(); ++share) {
+            if (sales[share.key()].validated() && sales[share.key()].ticket == ticket)
+                discount += share.value();
+        }
+        return discount;
+    }
+
+    // What a ticket brings: its validated sales less what remains of its
+    // discount; each un-validated sale took back its amount less its share.
     Cents netOf(int ticket) const
     {
-        Cents net = -tickets[ticket].discount;
-        bool validated = false;
+        Cents net = -discountOf(ticket);
         for (const Sale &sale : sales) {
-            if (sale.validated() && sale.ticket == ticket) {
+            if (sale.validated() && sale.ticket == ticket)
                 net += sale.amount;
-                validated = true;
-            }
         }
-        return validated ? net : 0;
+        return net;
     }
 
     // What a day should show, from the model alone.
@@ -217,7 +253,7 @@ public:
         for (auto ticket = tickets.cbegin(); ticket != tickets.cend(); ++ticket) {
             if (dayOf(ticket.key()) != day)
                 continue;
-            f.discounts += ticket->discount;
+            f.discounts += discountOf(ticket.key());
             f.afterDiscount += netOf(ticket.key());
             f.collections[users.value(ticket->user)].paid += netOf(ticket.key());
         }
@@ -319,7 +355,10 @@ private slots:
                 const int user = userKeys[random.bounded(int(userKeys.size()))];
                 TestDatabase::actAs(user);
                 const int ticket = validateBasket(basket, discount / 100.0, (total - discount) / 100.0);
-                shop.tickets.insert(ticket, { discount, user });
+                QMap<int, Cents> amounts;
+                for (const BasketRow &row : basket)
+                    amounts.insert(row.N_vent, shop.sales[row.N_vent].amount);
+                shop.tickets.insert(ticket, { discount, user, amounts, sharesOf(amounts, discount) });
                 for (const BasketRow &row : basket) {
                     Sale &sale = shop.sales[row.N_vent];
                     sale.valide = QStringLiteral("True");
@@ -336,6 +375,28 @@ private slots:
                     cashier());
                 shop.sales[key].valide = QStringLiteral("False");
                 what = QStringLiteral("dévalidation de la vente %1").arg(key);
+                // No refund below nothing, none above what its ticket
+                // brought, all of them together not either.
+                const int ticket = shop.sales[key].ticket;
+                const QSqlRecord refunds
+                    = db.select("select min(REMBOURSE), sum(REMBOURSE) from (select MONTANT - cast(substring(DETAIL "
+                                "from position(';part=' in DETAIL) + 6) as numeric(18, 2)) as REMBOURSE from "
+                                "TALVO_REGISTRE where GENRE = 'DEVALIDATION' and NUM_GLOBAL = :T)",
+                            { { "T", ticket } })
+                          .first();
+                const Ticket &paid = shop.tickets[ticket];
+                Cents brought = -paid.discount;
+                for (const Cents amount : paid.amounts)
+                    brought += amount;
+                QVERIFY2(cents(refunds.value(0).toDouble()) >= 0 && cents(refunds.value(1).toDouble()) <= brought
+                        && shop.netOf(ticket) >= 0,
+                    qPrintable(QStringLiteral("étape %1 : ticket %2 de %3, remboursé en tout %4, au moins %5, reste %6")
+                                   .arg(step)
+                                   .arg(ticket)
+                                   .arg(brought)
+                                   .arg(cents(refunds.value(1).toDouble()))
+                                   .arg(cents(refunds.value(0).toDouble()))
+                                   .arg(shop.netOf(ticket))));
             } else if (choice < 80) {
                 const bool feeding = random.bounded(2);
                 const QDate day = randomDay();

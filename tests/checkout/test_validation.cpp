@@ -113,8 +113,8 @@ private slots:
     // the same prepared statement, a caller that kept its output buffer
     // would read the previous answer. Both statement paths are tried with
     // one such procedure, called twice on one prepared statement: the
-    // second call has no answer. And every procedure of TALVO is executable,
-    // so that each call gives its own answer.
+    // second call has no answer. And every procedure of TALVO that is called
+    // is executable, so that each call gives its own answer.
     void staleAnswerAtItsRoot()
     {
         TestDatabase test;
@@ -140,7 +140,9 @@ private slots:
                                                       "where RDB$PROCEDURE_NAME starting with 'TALVO_' "
                                                       "and RDB$PROCEDURE_TYPE <> 2"))
             selectable << row.value(0).toString();
-        QCOMPARE(selectable, QStringList());
+        // Save the shares of a ticket's discount, which the procedures read
+        // with SELECT, and no station calls.
+        QCOMPARE(selectable, QStringList { "TALVO_PARTS" });
         // And on the money path: a reprint refused after one done answers
         // its own refusal, not the link of the one before.
         TestDatabase::addCashier(2);
