@@ -1088,7 +1088,7 @@ BEGIN
     VALUES (:CLE, :P_DATE, :P_MONTANT, :P_OBSERVATION, :P_CLE_USER, NULL, :P_CLE_CAISSE);
   END
   EXECUTE PROCEDURE TALVO_LIEN(:P_GENRE, :P_ID_POSTE, :P_CLE_USER, NULL, :P_MONTANT,
-    'date=' || P_DATE || ';caisse=' || COALESCE(CAST(P_CLE_CAISSE AS VARCHAR(11)), ''))
+    'date=' || P_DATE || ';caisse=' || COALESCE(CAST(P_CLE_CAISSE AS VARCHAR(11)), '') || ';cle=' || CLE)
     RETURNING_VALUES :NUMERO;
   FAIT = 1;
 END^
@@ -1120,6 +1120,8 @@ DECLARE VARIABLE JOUR    DATE;
 DECLARE VARIABLE MONTANT NUMERIC(18, 2);
 DECLARE VARIABLE CAISSE  INTEGER;
 DECLARE VARIABLE PRIS    INTEGER;
+DECLARE VARIABLE TIROIR  VARCHAR(60);
+DECLARE VARIABLE LIEU    VARCHAR(80);
 DECLARE VARIABLE P_CLE_USER INTEGER;
 DECLARE VARIABLE P_ID_POSTE VARCHAR(60);
 BEGIN
@@ -1140,9 +1142,23 @@ BEGIN
       EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
       IF (PRIS <> 1) THEN
         EXCEPTION TALVO_REFUS;
-      EXECUTE PROCEDURE TALVO_LIEN('SUPPRESSION', :P_ID_POSTE, :P_CLE_USER, NULL, :MONTANT,
+      /* The drawer it was counted in: the station of its own event (by its
+         key, or for an earlier TALVO's by what it was). Its deletion is
+         recorded there, whichever station deletes it, so that this drawer's
+         next Z takes it off; the station that deleted it is named. A
+         movement from before the record began was in no Z: its deletion
+         is recorded here, marked so that no Z counts it. */
+      TIROIR = NULL;
+      SELECT FIRST 1 ID_POSTE FROM TALVO_REGISTRE
+        WHERE GENRE = :P_GENRE AND (DETAIL = 'date=' || :JOUR || ';caisse=' || COALESCE(CAST(:CAISSE AS VARCHAR(11)),
+            '') || ';cle=' || :P_CLE
+          OR (DETAIL = 'date=' || :JOUR || ';caisse=' || COALESCE(CAST(:CAISSE AS VARCHAR(11)), '')
+            AND MONTANT = :MONTANT))
+        ORDER BY NUMERO DESC INTO :TIROIR;
+      LIEU = IIF(TIROIR IS NULL, ';hors_z=1', ';par=' || COALESCE(P_ID_POSTE, ''));
+      EXECUTE PROCEDURE TALVO_LIEN('SUPPRESSION', COALESCE(:TIROIR, :P_ID_POSTE), :P_CLE_USER, NULL, :MONTANT,
         'genre=' || P_GENRE || ';cle=' || P_CLE || ';date=' || COALESCE(CAST(JOUR AS VARCHAR(10)), '')
-          || ';caisse=' || COALESCE(CAST(CAISSE AS VARCHAR(11)), ''))
+          || ';caisse=' || COALESCE(CAST(CAISSE AS VARCHAR(11)), '') || LIEU)
         RETURNING_VALUES :NUMERO;
       FAIT = 1;
     END
@@ -1157,6 +1173,7 @@ GRANT SELECT, DELETE ON RETRIAE_CASSE TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
 GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
 GRANT EXECUTE ON PROCEDURE TALVO_LIEN TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
 GRANT EXECUTE ON PROCEDURE TALVO_QUI TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
+GRANT SELECT ON TALVO_REGISTRE TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
 
 /* What a station's next Z would say now, from the record alone: the events
    its station recorded since its last Z (or the last closing made by days,
@@ -1165,8 +1182,8 @@ GRANT EXECUTE ON PROCEDURE TALVO_QUI TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
    (each validation's detail starts "remise=AMOUNT;"), the un-validations
    (each the sale's amount, and its ticket's discount too when it took the
    ticket's last validated sale: a ticket validated before the record began
-   keeps its discount), the feedings and withdrawals less those deleted at
-   this drawer, and the tickets shown again. */
+   keeps its discount), the feedings and withdrawals less those of this
+   drawer deleted since, wherever, and the tickets shown again. */
 -- PROCEDURE TALVO_CHIFFRES_Z
 SET TERM ^ ;
 CREATE PROCEDURE TALVO_CHIFFRES_Z (
@@ -1274,6 +1291,8 @@ BEGIN
       END
       MONTANT_DEVALIDE = MONTANT_DEVALIDE + DEDUIT;
     END
+    ELSE IF (L_DETAIL CONTAINING ';hors_z=1') THEN
+      L_MONTANT = 0; /* a movement no Z counted */
     ELSE IF (L_DETAIL STARTING WITH 'genre=ALIMENTATION;') THEN
       ALIMENTATIONS = ALIMENTATIONS - L_MONTANT;
     ELSE IF (L_DETAIL STARTING WITH 'genre=RETRAIT;') THEN

@@ -253,6 +253,55 @@ private slots:
         Database::instance().close();
     }
 
+    // A deleted movement is taken off the drawer it was counted in, whichever
+    // station deletes it, even after that drawer's Z; one from before the
+    // record began was in no Z, and its deletion changes none.
+    void aMovementBelongsToItsDrawer_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<bool>("closedBetween");
+        QTest::addColumn<QString>("deletedAt");
+        QTest::addColumn<qint64>("firstDrawer"); // CAISSE-1's next Z, expected cash
+        QTest::addColumn<qint64>("secondDrawer"); // CAISSE-2's
+        QTest::newRow("deleted where it was fed") << true << false << "CAISSE-1" << 0LL << 0LL;
+        // Was: CAISSE-2 expected -266,00 and CAISSE-1 never corrected.
+        QTest::newRow("deleted at another station after the Z")
+            << true << true << "CAISSE-2" << -26600LL << 0LL;
+        QTest::newRow("deleted at another station") << true << false << "CAISSE-2" << 0LL << 0LL;
+        // Was: -123,45 in the deleting drawer.
+        QTest::newRow("from before the record began") << false << false << "CAISSE-1" << 0LL << 0LL;
+    }
+
+    void aMovementBelongsToItsDrawer()
+    {
+        QFETCH(bool, recorded);
+        QFETCH(bool, closedBetween);
+        QFETCH(QString, deletedAt);
+        QFETCH(qint64, firstDrawer);
+        QFETCH(qint64, secondDrawer);
+        TestDatabase test;
+        TestDatabase::addCashier(2, "karim");
+        MoneyRecord::setStation("CAISSE-1");
+        TestDatabase::actAs(2);
+        const Amount amount(recorded ? 26600 : 12345);
+        if (recorded)
+            recordCashMovement(CashMovementTable::feedings(), { day, amount, "fond", 0 });
+        else
+            test.db().execute("insert into ALIMONTATION_CASEE (CLE_ALMIANTATION, DATE_ALIMONTATION, "
+                              "MONTANT_ALIMONTATION, CLE_USER) values (1, :D, 123.45, 2)",
+                { { "D", day } });
+        if (closedBetween)
+            QCOMPARE(closeDrawer("CAISSE-1").expected, Cents(26600));
+        MoneyRecord::setStation(deletedAt);
+        TestDatabase::actAs(2);
+        QVERIFY(deleteCashMovement(CashMovementTable::feedings(),
+            TestDatabase::scalar("select max(CLE_ALMIANTATION) from ALIMONTATION_CASEE").toInt()));
+        QCOMPARE(prepareClosing("CAISSE-1").expected, Cents(firstDrawer));
+        QCOMPARE(prepareClosing("CAISSE-2").expected, Cents(secondDrawer));
+        const RecordCheck check = checkMoneyRecord();
+        QVERIFY2(check.intact() || !recorded, qPrintable(verifyReport(check).join('\n')));
+    }
+
     // A database closed by days keeps its Zs; the next Z of every station
     // starts after the last of them.
     void upgradeKeepsTheClosingsByDays()
