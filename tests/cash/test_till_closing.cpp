@@ -265,8 +265,7 @@ private slots:
         QTest::addColumn<qint64>("secondDrawer"); // CAISSE-2's
         QTest::newRow("deleted where it was fed") << true << false << "CAISSE-1" << 0LL << 0LL;
         // Was: CAISSE-2 expected -266,00 and CAISSE-1 never corrected.
-        QTest::newRow("deleted at another station after the Z")
-            << true << true << "CAISSE-2" << -26600LL << 0LL;
+        QTest::newRow("deleted at another station after the Z") << true << true << "CAISSE-2" << -26600LL << 0LL;
         QTest::newRow("deleted at another station") << true << false << "CAISSE-2" << 0LL << 0LL;
         // Was: -123,45 in the deleting drawer.
         QTest::newRow("from before the record began") << false << false << "CAISSE-1" << 0LL << 0LL;

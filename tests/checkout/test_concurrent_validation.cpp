@@ -4,6 +4,7 @@
 #include "tools/talvo-db/verify_report.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QProcess>
 #include <QTest>
 
@@ -15,6 +16,38 @@ class TestConcurrentValidation : public QObject
     Q_OBJECT
 
 private slots:
+    // Two stations closing their drawers again and again at the same
+    // moment: every Z is recorded, each with a number of its own. (Was: 18
+    // of 40 refused by the closings' primary key, the number read before
+    // the turn.)
+    void closingsAtOnceAllGetTheirNumber()
+    {
+        QTemporaryDir folder;
+        const QString name = TestDatabase::openOnServer(folder);
+        for (int station = 1; station <= 2; ++station)
+            TestDatabase::addCashier(station + 1);
+        Database::instance().close();
+        const int rounds = 20;
+        const QString start = QString::number(QDateTime::currentMSecsSinceEpoch() + 1500);
+        QList<QProcess *> workers;
+        for (int station = 1; station <= 2; ++station) {
+            auto *worker = new QProcess(this);
+            worker->start(QCoreApplication::applicationDirPath() + "/validation_worker",
+                { name, QString::number(station + 1), "closings", QString::number(rounds), start });
+            workers.append(worker);
+        }
+        QSet<int> numbers;
+        for (QProcess *worker : std::as_const(workers)) {
+            QVERIFY(worker->waitForFinished(120000));
+            const QString output = QString::fromUtf8(worker->readAllStandardOutput());
+            QVERIFY2(worker->exitCode() == 0, qPrintable(output + worker->readAllStandardError()));
+            for (const QString &line : output.split('\n', Qt::SkipEmptyParts))
+                numbers.insert(line.section(' ', 1).toInt());
+        }
+        QCOMPARE(numbers.size(), 2 * rounds);
+        QCOMPARE(*std::max_element(numbers.cbegin(), numbers.cend()), 2 * rounds);
+    }
+
     void stationsNeverShareANumberNorValidateASaleTwice()
     {
         QTemporaryDir folder;

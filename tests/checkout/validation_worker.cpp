@@ -6,10 +6,14 @@
 // validation_worker DATABASE USER_KEY leave-after MILLISECONDS SALE_KEY:
 // starts validating that sale on the checkout's thread and ends the program
 // after that long, whether it is over or not, as a cashier closing TALVO would.
+// validation_worker DATABASE USER_KEY closings COUNT START: closes the
+// station's drawer COUNT times from START (milliseconds since the epoch),
+// nothing counted, printing "Z number" for each.
 // The user of USER_KEY logs in first, with the password TALVO_CASHIER_PASSWORD
 // ("x" unless set), at the station POSTE-USER_KEY.
 
 #include "core/cash/cash_movements.h"
+#include "core/cash/till_closing.h"
 #include "core/checkout/validation.h"
 #include "core/checkout/validation_thread.h"
 #include "core/data/database.h"
@@ -18,6 +22,7 @@
 #include "core/users/login_check.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -60,6 +65,17 @@ int main(int argc, char *argv[])
                 }
             });
             QThread::msleep(args.at(4).toULong());
+            return 0;
+        }
+        if (args.at(3) == QLatin1String("closings")) {
+            // All the stations start at the same moment, once logged in.
+            const qint64 start = args.value(5).toLongLong();
+            QThread::msleep(qMax<qint64>(0, start - QDateTime::currentMSecsSinceEpoch()));
+            for (int i = 0; i < args.at(4).toInt(); ++i) {
+                const TillClosing closing
+                    = recordClosing(prepareClosing(MoneyRecord::station()), defaultDenominations(), {}, QString());
+                out << "Z " << closing.number << Qt::endl;
+            }
             return 0;
         }
         const int validations = args.at(3).toInt();
