@@ -124,12 +124,21 @@ Rows closingTicketRows(const TillClosing &closing, const QString &shop, const QS
         row.setValue(QStringLiteral("NOMBRE"), number);
         row.setValue(QStringLiteral("TOTAL_COUPURE"), fromCents(value * number));
         row.setValue(QStringLiteral("LIGNE"),
-            QStringLiteral("%1 × %2 = %3").arg(label).arg(number).arg(amountText(value * number)));
+            QStringLiteral("%1 × %2 = %3")
+                .arg(label, formatNumber(number, QStringLiteral(",0")), amountText(value * number)));
         rows.append(row);
     }
     if (rows.isEmpty())
         rows.append(common);
     return rows;
+}
+
+QString closingCashierName(const TillClosing &closing, TicketLanguage language)
+{
+    if (!closing.userName.isEmpty() || closing.userKey.isNull())
+        return closing.userName;
+    return Words { "utilisateur n° %1, supprimé depuis", "المستخدم رقم %1، محذوف منذ ذلك" }.in(language).arg(
+        closing.userKey.toString());
 }
 
 QString closingLayoutPath(TicketLanguage language)

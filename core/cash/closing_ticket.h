@@ -11,6 +11,9 @@ enum class TicketLanguage { French, Arabic };
 // folder's "Etat/Cloture_FR.fr3" (in Arabic "Etat/Cloture_AR.fr3") when there
 // is one (AppError when it does not read), else the one the program carries.
 Rows closingTicketRows(const TillClosing &closing, const QString &shop, const QString &userName);
+// The cashier a Z names: its own, also once deleted (by his key), never the
+// cashier reprinting it.
+QString closingCashierName(const TillClosing &closing, TicketLanguage language);
 QString closingLayoutPath(TicketLanguage language); // in the current folder
 ReportLayout loadClosingLayout(TicketLanguage language);
 ReportLayout builtInClosingLayout(TicketLanguage language = TicketLanguage::French);

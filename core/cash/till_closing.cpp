@@ -69,7 +69,7 @@ TillClosing figuresNow(const QString &station)
 
 std::optional<Cents> centsOf(const QString &text, DenominationRefusal::Reason &reason)
 {
-    static const QRegularExpression amount(QStringLiteral(R"(^(\d+)(?:[.,](\d+))?$)"));
+    static const QRegularExpression amount(QStringLiteral(R"(^([0-9]+)(?:[.,]([0-9]+))?$)"));
     const QRegularExpressionMatch match = amount.match(text);
     if (!match.hasMatch()) {
         reason = DenominationRefusal::NotAnAmount;
@@ -79,7 +79,10 @@ std::optional<Cents> centsOf(const QString &text, DenominationRefusal::Reason &r
         reason = DenominationRefusal::TooManyDecimals;
         return std::nullopt;
     }
-    const QString units = match.captured(1);
+    // Leading zeros are no digits of the value: "0001000" is 1 000.
+    QString units = match.captured(1);
+    while (units.size() > 1 && units.startsWith(QLatin1Char('0')))
+        units.remove(0, 1);
     if (units.size() > 7 || (units.size() == 7 && units != QLatin1String("1000000"))) {
         reason = DenominationRefusal::TooLarge;
         return std::nullopt;
@@ -130,6 +133,8 @@ DenominationList denominationsFrom(const QString &text)
             return refuse(DenominationRefusal::NotALine);
         if (label.size() > maxDenominationLabel)
             return refuse(DenominationRefusal::LabelTooLong);
+        if (std::any_of(label.cbegin(), label.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+            return refuse(DenominationRefusal::ControlCharacter);
         DenominationRefusal::Reason reason = DenominationRefusal::NotAnAmount;
         const std::optional<Cents> value = centsOf(parts[1].trimmed(), reason);
         if (!value)
@@ -149,7 +154,12 @@ DenominationList shopDenominations(const QString &workingFolder)
     const QString path = QDir(workingFolder).filePath(QStringLiteral("Coupures.txt"));
     if (!QFileInfo::exists(path))
         return { defaultDenominations(), std::nullopt };
-    return denominationsFrom(readTextLines(path).join(QLatin1Char('\n')));
+    try {
+        return denominationsFrom(readTextLines(path).join(QLatin1Char('\n')));
+    } catch (const AppError &error) {
+        return { defaultDenominations(),
+            DenominationRefusal { DenominationRefusal::Unreadable, 0, path, error.outcome() } };
+    }
 }
 
 TillClosing prepareClosing(const QString &station)

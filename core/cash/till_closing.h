@@ -27,10 +27,13 @@ struct DenominationRefusal
         LabelTooLong,
         Duplicate, // a label given twice
         TooManyLines,
+        ControlCharacter, // in the label: a tab, a NUL…
+        Unreadable, // the file itself: `cause` says why, `line` is 0
     };
     Reason reason = NotALine;
     int line = 0; // from 1
     QString text; // the line as written
+    std::optional<Outcome> cause;
 };
 
 // At most this many, each at most this much, its label at most this long:
@@ -52,7 +55,8 @@ QList<Denomination> defaultDenominations();
 // The shop's own list, from a text of lines "LABEL;VALUE" (VALUE in dinars,
 // "," or "." before at most two decimals); blank lines are skipped.
 DenominationList denominationsFrom(const QString &text);
-// The list of the working folder's "Coupures.txt", or the default one.
+// The list of the working folder's "Coupures.txt", or the default one; a
+// file that does not read gives the default one, refused as Unreadable.
 DenominationList shopDenominations(const QString &workingFolder);
 
 // A closing of the till (Z) of one drawer: the events its station recorded

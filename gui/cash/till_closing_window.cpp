@@ -13,6 +13,7 @@
 #include "gui/widgets/translator.h"
 
 #include "core/base/display_format.h"
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +85,9 @@ QString printerFor(const ReportLayout &layout)
 void printClosingTicket(const TillClosing &closing, const Session &session)
 {
     const ReportLayout layout = loadClosingLayout(ticketLanguage());
-    const QString userName = closing.userName.isEmpty() ? session.userName : closing.userName;
+    // A Z not yet read back has no cashier of its own: the one closing now.
+    const QString userName
+        = closing.userKey.isNull() ? session.userName : closingCashierName(closing, ticketLanguage());
     printReport(prepareReport(layout, closingTicketRows(closing, session.workingFolder, userName)), printerFor(layout));
 }
 
@@ -134,7 +137,9 @@ TF_Cloture_Caisse::TF_Cloture_Caisse(const Session &session, QWidget *parent)
 
     auto *countGrid = new QGridLayout;
     countGrid->addWidget(namedLabel("LabelComptage", QStringLiteral("Comptage de la caisse"), this), 0, 0, 1, 2);
-    const DenominationList denominations = shopDenominations(session.workingFolder);
+    // The working folder is the program's current one (Ch.txt's second line
+    // names the shop, not a folder).
+    const DenominationList denominations = shopDenominations(QDir::currentPath());
     m_denominations = denominations.denominations;
     m_refusal = denominations.refusal;
     for (int i = 0; i < m_denominations.size(); ++i) {
@@ -187,6 +192,11 @@ QLineEdit *TF_Cloture_Caisse::figureBox(const QString &name)
 
 QString TF_Cloture_Caisse::refusalText(const DenominationRefusal &refusal) const
 {
+    if (refusal.reason == DenominationRefusal::Unreadable)
+        return Translator1
+            ->GetText(QStringLiteral("Le fichier Coupures.txt ne se lit pas : %1 La liste des billets et pièces par "
+                                     "défaut est utilisée."))
+            .arg(refusal.cause ? Translator1->phrase(*refusal.cause) : refusal.text);
     const char *reason = "";
     switch (refusal.reason) {
     case DenominationRefusal::NotALine:
@@ -212,6 +222,11 @@ QString TF_Cloture_Caisse::refusalText(const DenominationRefusal &refusal) const
         break;
     case DenominationRefusal::TooManyLines:
         reason = "le fichier a plus de 50 coupures";
+        break;
+    case DenominationRefusal::ControlCharacter:
+        reason = "son nom contient un caractère de contrôle";
+        break;
+    case DenominationRefusal::Unreadable:
         break;
     }
     return Translator1
@@ -274,6 +289,15 @@ void TF_Cloture_Caisse::cxButton1Click()
     QList<int> counts;
     for (const QSpinBox *count : std::as_const(m_counts))
         counts.append(count->value());
+    const bool nothing = m_closing.tickets == 0 && m_closing.sales == 0 && m_closing.net == 0 && m_closing.feedings == 0
+        && m_closing.withdrawals == 0 && m_closing.unvalidations == 0 && m_closing.reprints == 0;
+    if (nothing
+        && !MessageBoxes::question(this, QMessageBox::Question, QString(),
+            Translator1->GetText(QStringLiteral("Ce Z ne compte rien : aucun ticket, aucun mouvement de caisse, "
+                                                "aucune dévalidation ni réimpression depuis le précédent. "
+                                                "L'enregistrer quand même ?")),
+            QMessageBox::No, QMessageBox::Yes | QMessageBox::No))
+        return;
     if (!MessageBoxes::question(this, QMessageBox::Question, QString(),
             Translator1->GetText(QStringLiteral("Clôturer la caisse : compté %1, écart %2 ?"))
                 .arg(figureBox(QStringLiteral("cxEditCompte"))->text(),

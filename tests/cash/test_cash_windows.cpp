@@ -302,7 +302,8 @@ private slots:
 
     // The drawer's closing: counted by denomination, recorded, and its Z
     // ticket (no printer here: said, the closing kept), read back from a PDF
-    // in French and in Arabic. Leaving with counts typed asks first.
+    // in French and in Arabic. Leaving with counts typed asks first, and so
+    // does a Z that counts nothing.
     void tillClosingWindow()
     {
         TestDatabase test;
@@ -352,6 +353,10 @@ private slots:
         QVERIFY(child<QPushButton>(&again, "cxButton1")->isEnabled());
         QVERIFY(child<QLabel>(&again, "LabelPeriode")->text().contains("depuis le Z n° 1 du"));
         QCOMPARE(child<QLineEdit>(&again, "cxEditAttendu")->text(), "0,00");
+        // Nothing since that Z: it asks first, and No (the default) records none.
+        click(&again, "cxButton1");
+        QVERIFY(MessageBoxes::takeRecorded().value(0).text.startsWith("Ce Z ne compte rien"));
+        QCOMPARE(TestDatabase::scalar("select count(*) from TALVO_CLOTURE").toInt(), 1);
         QTest::keyClick(&again, Qt::Key_Escape);
         QVERIFY(!again.isVisible());
         QVERIFY(MessageBoxes::takeRecorded().isEmpty());

@@ -1,3 +1,4 @@
+#include "core/base/display_format.h"
 #include "core/cash/cash_movements.h"
 #include "core/cash/closing_ticket.h"
 #include "core/cash/till_closing.h"
@@ -11,6 +12,8 @@
 #include "tests/support/test_database.h"
 #include "tools/talvo-db/verify_report.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -385,6 +388,13 @@ private slots:
         QTest::newRow("a long label") << QString(31, 'x') + ";5" << int(R::LabelTooLong) << 1;
         QTest::newRow("a label twice") << "Billet 200;200\n\nbillet 200;200" << int(R::Duplicate) << 3;
         QTest::newRow("51 lines") << fifty << int(R::TooManyLines) << 51;
+        // Was: refused as above 1 000 000,00.
+        QTest::newRow("leading zeros") << "Lingot;0001000000" << -1 << 0;
+        // Was: accepted, and recorded in the Z.
+        QTest::newRow("a NUL in a label")
+            << QStringLiteral("Bil%1let;5").arg(QChar(0)) << int(R::ControlCharacter) << 1;
+        QTest::newRow("a tab in a label") << "Bil\tlet;5" << int(R::ControlCharacter) << 1;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("Billet;\u0661\u0660\u0660") << int(R::NotAnAmount) << 1;
     }
 
     // A list refused names its line, and the default list is counted.
@@ -403,6 +413,41 @@ private slots:
         QCOMPARE(int(list.refusal->reason), reason);
         QCOMPARE(list.refusal->line, line);
         QCOMPARE(list.denominations.size(), defaultDenominations().size());
+    }
+
+    // A Coupures.txt that does not read (a folder, more than 8 MiB) gives
+    // the default list, refused with why; the window still opens.
+    void unreadableListFallsBack()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("Coupures.txt"));
+        const DenominationList list = shopDenominations(folder.path());
+        QVERIFY(list.refusal && list.refusal->reason == DenominationRefusal::Unreadable && list.refusal->cause);
+        QCOMPARE(list.denominations.size(), defaultDenominations().size());
+    }
+
+    // A Z names its own cashier, once deleted too, and its counts print in
+    // the number format.
+    void zTicketNamesItsOwnCashier()
+    {
+        TestDatabase test;
+        TestDatabase::addCashier(7, "karim");
+        MoneyRecord::setStation("CAISSE-1");
+        TestDatabase::actAs(7);
+        recordCashMovement(CashMovementTable::feedings(), { day, Amount(200000000), "fond", 0 });
+        QList<int> counts(defaultDenominations().size(), 0);
+        counts[1] = 1000;
+        const int number = recordClosing(prepareClosing("CAISSE-1"), defaultDenominations(), counts, QString()).number;
+        QCOMPARE(closingCashierName(readClosing(number), TicketLanguage::French), "karim");
+        test.db().execute("delete from UTILISA where CLE_USER = 7");
+        const TillClosing closed = readClosing(number);
+        // Was: the cashier reprinting it.
+        QCOMPARE(closingCashierName(closed, TicketLanguage::French), "utilisateur n° 7, supprimé depuis");
+        QVERIFY(closingCashierName(closed, TicketLanguage::Arabic).contains("7"));
+        const Rows rows = closingTicketRows(closed, "Supérette", closingCashierName(closed, TicketLanguage::French));
+        QCOMPARE(rows[1].value("LIGNE").toString(),
+            defaultDenominations()[1].label + " × " + formatNumber(1000, ",0") + " = "
+                + formatNumber(1000000, ",0.00"));
     }
 
     // The largest list, each line counted at its largest, fits the closing's columns.
