@@ -2,6 +2,7 @@
 #include "ui_cash_movement_window.h"
 
 #include "core/base/app_title.h"
+#include "core/data/server_clock.h"
 #include "core/data/session.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/keys.h"
@@ -119,7 +120,7 @@ void CashMovementWindow::showPage(QWidget *page)
 
 void CashMovementWindow::FormShow()
 {
-    ui->cxDateEdit1->setDate(QDate::currentDate());
+    ui->cxDateEdit1->setDate(serverToday());
     showPage(ui->cxTabSheet2);
     ui->cxDateEdit2->setFocus();
     readList();
@@ -178,14 +179,14 @@ void CashMovementWindow::readyForNextMovement()
 {
     ui->cxCurrencyEdit1->setValue(0);
     ui->cxTextEdit2->clear();
-    ui->cxDateEdit1->setDate(QDate::currentDate());
+    ui->cxDateEdit1->setDate(serverToday());
     ui->cxLookupComboBox1->setCurrentIndex(-1);
     ui->cxLookupComboBox1->setFocus();
 }
 
 void CashMovementWindow::cxButton4Click()
 {
-    ui->cxDateEdit1->setDate(QDate::currentDate());
+    ui->cxDateEdit1->setDate(serverToday());
     showPage(ui->cxTabSheet2);
     ui->cxDateEdit2->setFocus();
     readList();

@@ -1,5 +1,6 @@
 #include "gui/cash/period_bar.h"
 
+#include "core/data/server_clock.h"
 #include "gui/widgets/date_box.h"
 #include "gui/widgets/keys.h"
 
@@ -13,7 +14,7 @@ PeriodBar::PeriodBar(DateBox *from, DateBox *to)
 
 void PeriodBar::startToday()
 {
-    m_from->setDate(QDate::currentDate());
-    m_to->setDate(QDate::currentDate());
+    m_from->setDate(serverToday());
+    m_to->setDate(serverToday());
     m_from->setFocus();
 }

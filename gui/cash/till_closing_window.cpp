@@ -2,6 +2,7 @@
 
 #include "core/base/event_log.h"
 #include "core/cash/closing_ticket.h"
+#include "core/data/server_clock.h"
 #include "core/data/session.h"
 #include "core/receipt/receipt.h"
 #include "core/record/money_record.h"
@@ -395,6 +396,5 @@ void TF_Liste_Clotures::cxButton3Click()
     auto *grid = findChild<DataGrid *>(QStringLiteral("cxGridDBTableView1"));
     const int row = grid->focusedRow();
     printDaySummary(
-        row < 0 ? QDate::currentDate() : grid->rowsAsShown().at(row).value(QStringLiteral("MOMENT")).toDate(),
-        m_session);
+        row < 0 ? serverToday() : grid->rowsAsShown().at(row).value(QStringLiteral("MOMENT")).toDate(), m_session);
 }

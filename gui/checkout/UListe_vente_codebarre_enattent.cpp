@@ -2,6 +2,7 @@
 #include "ui_UListe_vente_codebarre_enattent.h"
 
 #include "core/checkout/validation_thread.h"
+#include "core/data/server_clock.h"
 #include "core/data/session.h"
 #include "gui/report/receipt_report.h"
 #include "gui/widgets/error_report.h"
@@ -140,8 +141,8 @@ void TF_liste_vente_codearre_enattent::showEvent(QShowEvent *event)
 
 void TF_liste_vente_codearre_enattent::FormShow()
 {
-    ui->cxDateEdit2->setDate(QDate::currentDate());
-    ui->cxDateEdit3->setDate(QDate::currentDate());
+    ui->cxDateEdit2->setDate(serverToday());
+    ui->cxDateEdit3->setDate(serverToday());
     cxButton9Click();
     ui->cxDateEdit2->setFocus();
 }

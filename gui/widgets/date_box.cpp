@@ -1,5 +1,7 @@
 #include "gui/widgets/date_box.h"
 
+#include "core/data/server_clock.h"
+
 #include <QAction>
 #include <QStyle>
 
@@ -16,7 +18,7 @@ DateBox::DateBox(QWidget *parent)
     QAction *today = addAction(style()->standardIcon(QStyle::SP_BrowserReload), QLineEdit::TrailingPosition);
     today->setObjectName(QStringLiteral("today"));
     today->setToolTip(QStringLiteral("Aujourd'hui"));
-    connect(today, &QAction::triggered, this, [this] { setDate(QDate::currentDate()); });
+    connect(today, &QAction::triggered, this, [this] { setDate(serverToday()); });
 }
 
 QDate DateBox::date() const

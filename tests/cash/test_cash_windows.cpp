@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 
 namespace {
 const QDate today = QDate::currentDate();
@@ -298,6 +299,37 @@ private slots:
         shown.sort();
         // The payment of the two-sale ticket once; the open sale in a group with no name.
         QCOMPARE(shown, (QStringList { "3|  180,00|  135,00", "admin|  150,00|  135,00|2", "|  30,00||1" }));
+    }
+
+    // A station whose clock is a day off proposes the server's date (the
+    // record's clock) in its date boxes. (Was: its own, and a feeding typed
+    // as proposed landed in another day's journal.)
+    void windowsProposeTheServersDate()
+    {
+        QTemporaryDir folder;
+        TestDatabase::openOnServer(folder);
+        const QDate server = TestDatabase::scalar("select current_date from RDB$DATABASE").toDate();
+        const QByteArray zone = qgetenv("TZ");
+        // 26 hours apart: one of them is never the server's day.
+        for (const char *offDay : { "Pacific/Kiritimati", "Etc/GMT+12" }) {
+            qputenv("TZ", offDay);
+            tzset();
+            if (QDate::currentDate() != server)
+                break;
+        }
+        QVERIFY(QDate::currentDate() != server);
+        Session session;
+        session.userKey = "1";
+        TAlimontation_Caisse movements(session);
+        movements.show();
+        QCOMPARE(child<DateBox>(&movements, "cxDateEdit1")->date(), server);
+        TF_Caisse_Total journal;
+        journal.show();
+        QCOMPARE(child<DateBox>(&journal, "cxDateEdit2")->date(), server);
+        QCOMPARE(child<DateBox>(&journal, "cxDateEdit3")->date(), server);
+        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+        tzset();
+        Database::instance().close();
     }
 
     // The drawer's closing: counted by denomination, recorded, and its Z
