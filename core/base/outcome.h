@@ -62,6 +62,7 @@ enum class Kind {
     ServerFolderNotPrepared, // folder
     StationUserNameRefused, // name
     StationUserPasswordRefused,
+    StationUserExists, // user, key file, database
     TalvoObjectsMissing, // database, objects (a list)
     TalvoVersionMismatch, // database, its version (0: none), this program's
     TalvoVersionNewer, // database, its version, this program's

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 
 bool isStationUserName(const QString &name)
 {
@@ -56,15 +57,46 @@ void dropStationUser(const QString &user)
     Database::instance().define(StationUserSql::dropUser.arg(user));
 }
 
-DatabaseCredentials provideStationUser(const QString &user)
+namespace {
+// Whether the server lets this user in with this password, on the open
+// connection's database, through a connection of its own.
+bool passwordOpens(const DatabaseCredentials &station)
+{
+    const QString name = QStringLiteral("talvo-station-user-check");
+    bool opens = false;
+    {
+        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        check.setDatabaseName(Database::instance().databaseName());
+        check.setUserName(station.user);
+        check.setPassword(station.password);
+        opens = check.open();
+        check.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return opens;
+}
+} // namespace
+
+DatabaseCredentials provideStationUser(const QString &user, StationUserFor use)
 {
     const DatabaseCredentials stored = loadDatabaseCredentials();
     DatabaseCredentials station;
     station.user = !user.isEmpty()               ? user
         : stored.user == QLatin1String("SYSDBA") ? QString::fromLatin1(defaultStationUser)
                                                  : stored.user;
-    station.password
-        = stored.user == station.user && !stored.password.isEmpty() ? stored.password : newStationPassword();
+    requireStationUserName(station.user);
+    const bool known = stored.user == station.user && !stored.password.isEmpty();
+    if (use == StationUserFor::NewDatabase
+        && Database::instance().select(StationUserSql::userCount, { { "NAME", station.user } }).first().value(0).toInt()
+            > 0) {
+        station.password = stored.password;
+        if (!known || !passwordOpens(station))
+            throw AppError(Said::Kind::StationUserExists,
+                { station.user, databasePasswordFile(), Database::instance().databaseName() });
+        grantStationUser(station.user);
+        return station;
+    }
+    station.password = known ? stored.password : newStationPassword();
     makeStationUser(station);
     if (stored.user != station.user || stored.password != station.password)
         saveDatabaseCredentials(station);

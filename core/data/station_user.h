@@ -26,8 +26,13 @@ void dropStationUser(const QString &user);
 // On the owner's open connection: the stations' user (this one, else the key
 // file's, else TALVO_POSTE) made with its rights, and written with its
 // password to the key file. The key file's user keeps his password; another
-// (or a first) gets a new one. Throws AppError or DbError.
-DatabaseCredentials provideStationUser(const QString &user = QString());
+// (or a first) gets a new one. For a new database (NewDatabase), a user the
+// server already has keeps his password: the key file must hold it (it is
+// tried), else AppError StationUserExists, and nothing is changed (other
+// databases of the server and their stations use that password). Throws
+// AppError or DbError.
+enum class StationUserFor { NewDatabase, Upgrade };
+DatabaseCredentials provideStationUser(const QString &user, StationUserFor use);
 
 // The station user's password for a new user: 24 letters and digits, from the
 // system's random source.

@@ -263,7 +263,7 @@ void StationSetup::saveClick()
                 const Busy busy(*this, creatingText);
                 createDatabaseWithAdministrator(name, m_password->text(), owner);
                 if (served)
-                    provideStationUser();
+                    provideStationUser(QString(), StationUserFor::NewDatabase);
             } catch (...) {
                 Database::instance().close();
                 throw;

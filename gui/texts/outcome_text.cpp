@@ -104,6 +104,11 @@ const char *french(Said::Kind kind)
         return "Impossible de préparer le dossier \"%1\" pour le serveur Firebird : rien n'a été créé.";
     case K::StationUserNameRefused:
         return "Nom d'utilisateur de la base refusé : « %1 ».";
+    case K::StationUserExists:
+        return "La base « %3 » est créée, mais l'utilisateur de la base %1 existe déjà sur ce serveur et le fichier "
+               "de clé %2 ne contient pas son mot de passe : il n'a pas été changé (d'autres bases et leurs postes "
+               "s'en servent). Copiez ici le fichier de clé d'un poste qui l'utilise, puis lancez « talvo-db upgrade "
+               "%3 » pour lui donner ses droits sur cette base.";
     case K::StationUserPasswordRefused:
         return "Mot de passe de l'utilisateur de la base refusé : lettres et chiffres seulement, de 8 à 64.";
     case K::TalvoObjectsMissing:

@@ -350,6 +350,41 @@ private slots:
         connectAs(m_station);
     }
 
+    // Two databases on one server share the stations' user: creating the
+    // second never changes its password. With a key file that does not hold
+    // it, create refuses and says what to do; with the stations' key file,
+    // it gives the user its rights and both databases open with that key.
+    // (Was: a new random password, every other database's tills locked out.)
+    void createKeepsAnExistingUsersPassword()
+    {
+        const QString keyFile = databasePasswordFile();
+        QTemporaryDir elsewhere;
+        qputenv("TALVO_KEY_FILE", elsewhere.filePath("TALVO.key").toLocal8Bit());
+        const QString second = "localhost:" + m_folder.filePath("second.fdb");
+        const auto [refused, refusal]
+            = run({ talvoDb(), "create", second, "--sysdba-file", m_sysdbaFile, "--station-user", m_station.user },
+                adminPassword.toUtf8() + '\n');
+        qputenv("TALVO_KEY_FILE", keyFile.toLocal8Bit());
+        QVERIFY2(refused != 0 && refusal.contains("talvo-db upgrade " + second), qPrintable(refusal));
+        connectAs(m_station); // the first database's tills still open
+
+        const QString third = "localhost:" + m_folder.filePath("third.fdb");
+        const auto [made, said]
+            = run({ talvoDb(), "create", third, "--sysdba-file", m_sysdbaFile, "--station-user", m_station.user },
+                adminPassword.toUtf8() + '\n');
+        QVERIFY2(made == 0, qPrintable(said));
+        QCOMPARE(loadDatabaseCredentials().password, m_station.password);
+        for (const QString &database : { m_database, third }) {
+            Database &db = Database::instance();
+            db.close();
+            db.setDatabaseName(database);
+            db.setCredentials(m_station);
+            db.open();
+            QVERIFY(missingTalvoObjects().isEmpty());
+        }
+        connectAs(m_station);
+    }
+
     // What the key still opens, tried rather than believed: each lever as
     // the stations' user, and what it does to a till. The README's
     // paragraph on the key holder says the same.

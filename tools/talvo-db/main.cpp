@@ -218,9 +218,9 @@ QString requireSysdbaPassword(const QHash<QString, QString> &options, const QStr
 
 // On the owner's open connection: the stations' user and its rights, its
 // password in the key file.
-void provideStationUser(const QHash<QString, QString> &options)
+void provideStationUser(const QHash<QString, QString> &options, StationUserFor use)
 {
-    const DatabaseCredentials station = provideStationUser(options.value(QStringLiteral("--station-user")));
+    const DatabaseCredentials station = provideStationUser(options.value(QStringLiteral("--station-user")), use);
     out << "database user " << station.user << " given its rights; its password is in " << databasePasswordFile()
         << "\n";
 }
@@ -306,7 +306,7 @@ int run(const QStringList &args)
             openDatabase(args[1]);
         const QList<Outcome> added = upgradeDatabase();
         if (served)
-            provideStationUser(options);
+            provideStationUser(options, StationUserFor::Upgrade);
         if (added.isEmpty())
             out << args[1] << " already holds what TALVO adds: nothing to do\n";
         for (const Outcome &object : added)
@@ -325,7 +325,7 @@ int run(const QStringList &args)
         createDatabaseWithAdministrator(args[1], readUserPassword(options), owner);
         out << "created " << args[1] << ", with its administrator \"admin\" (user 1)\n";
         if (served)
-            provideStationUser(options);
+            provideStationUser(options, StationUserFor::NewDatabase);
         return 0;
     }
     if (args.size() >= 3 && args[0] == QLatin1String("add-user")) {
