@@ -385,6 +385,28 @@ private slots:
         connectAs(m_station);
     }
 
+    // A newcomer's new shop gets something to scan: root seeds a database
+    // made by create on the server, and a till reads its open sales. (Was:
+    // "no permission for SELECT access to TABLE UTILISA".)
+    void seedFillsANewServedShop()
+    {
+        const QString shop = "localhost:" + m_folder.filePath("seeded.fdb");
+        const auto [made, said]
+            = run({ talvoDb(), "create", shop, "--sysdba-file", m_sysdbaFile, "--station-user", m_station.user },
+                adminPassword.toUtf8() + '\n');
+        QVERIFY2(made == 0, qPrintable(said));
+        const auto [seeded, seedSaid] = run({ talvoDb(), "seed", shop, "--sysdba-file", m_sysdbaFile }, {});
+        QVERIFY2(seeded == 0, qPrintable(seedSaid));
+        Database &db = Database::instance();
+        db.close();
+        db.setDatabaseName(shop);
+        db.setCredentials(m_station);
+        db.open();
+        QVERIFY(TestDatabase::scalar("select count(*) from VENT_COMTPOI_CODEBARRE where VALIDE is null").toInt() > 0);
+        QVERIFY(logInUser("admin", adminPassword).has_value()); // its administrator kept
+        connectAs(m_station);
+    }
+
     // What the key still opens, tried rather than believed: each lever as
     // the stations' user, and what it does to a till. The README's
     // paragraph on the key holder says the same.

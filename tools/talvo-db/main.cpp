@@ -353,20 +353,29 @@ int run(const QStringList &args)
             = args[0] == QLatin1String("backup") ? backupCommand(args.mid(1), out) : restoreCommand(args.mid(1), out);
         return status < 0 ? usage() : status;
     }
-    if (args.size() == 2 && args[0] == QLatin1String("seed")) {
-        openDatabase(args[1]);
+    if (args.size() >= 2 && args[0] == QLatin1String("seed")) {
+        // seed DATABASE [--sales N] [--sysdba-file FILE]: a served database
+        // is written by its owner, SYSDBA, as create does.
+        QStringList rest = args.mid(2);
+        int sales = 0;
+        if (rest.size() >= 2 && rest[0] == QLatin1String("--sales")) {
+            bool ok = false;
+            sales = rest[1].toInt(&ok);
+            if (!ok || sales < 1)
+                return usage();
+            rest = rest.mid(2);
+        }
+        const QHash<QString, QString> options = readOptions(rest);
+        if (isServerDatabase(args[1]))
+            openDatabase(args[1], { QStringLiteral("SYSDBA"), requireSysdbaPassword(options, args[1]) });
+        else
+            openDatabase(args[1]);
         requireNoShopData(args[1]);
-        seedDemoData();
-        out << "demo data written to " << args[1] << "\n";
-        return 0;
-    }
-    if (args.size() == 4 && args[0] == QLatin1String("seed") && args[2] == QLatin1String("--sales")) {
-        bool ok = false;
-        const int sales = args[3].toInt(&ok);
-        if (!ok || sales < 1)
-            return usage();
-        openDatabase(args[1]);
-        requireNoShopData(args[1]);
+        if (sales == 0) {
+            seedDemoData();
+            out << "demo data written to " << args[1] << "\n";
+            return 0;
+        }
         QElapsedTimer clock;
         clock.start();
         seedBulkSales(sales, [&](int done, int total) {
