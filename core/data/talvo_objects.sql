@@ -69,6 +69,13 @@ CREATE TABLE TALVO_NUMEROTATION (
 INSERT INTO TALVO_NUMEROTATION (CLE, VALIDATIONS)
     SELECT 1, COALESCE(MAX(NUM_GLOBAL), 0) FROM VENT_COMTPOI_CODEBARRE;
 
+/* The last ticket number ever given, when the sales no longer show it: a
+   database restored from a backup carries on past the replaced database's
+   last ticket (written by "talvo-db restore"), so that no number is given
+   twice. */
+-- COLUMN TALVO_NUMEROTATION.PLANCHER
+ALTER TABLE TALVO_NUMEROTATION ADD PLANCHER INTEGER;
+
 /* The order in which validations reading what is committed come to the
    turn: each draws the next place (TALVO_PLACES, which no rollback takes
    back), holds its slot, and waits for the validation at the place before,
@@ -208,7 +215,8 @@ GRANT USAGE ON SEQUENCE TALVO_PLACES TO PROCEDURE TALVO_TOUR;
    discount, the amount paid and the cashier: a sale that another program is
    changing is waited for here, before the turn, so that no till waits behind
    it. Then the turn for the number (the numbering row), the new global ticket
-   number (the largest plus one), written on exactly these sales.
+   number (the largest plus one, and past the numbering row's PLANCHER),
+   written on exactly these sales.
    It returns NUM (0: nothing validated, -1: the numbering row is missing,
    -2: the cashier is no longer a user who may log in, -3: the discount is not
    between 0 and the basket's total, or the amount paid is not the total less
@@ -290,6 +298,7 @@ BEGIN
     EXIT;
   END
   SELECT MAX(NUM_GLOBAL) FROM VENT_COMTPOI_CODEBARRE INTO :NUM;
+  SELECT MAXVALUE(COALESCE(:NUM, 0), COALESCE(PLANCHER, 0)) FROM TALVO_NUMEROTATION WHERE CLE = 1 INTO :NUM;
   NUM = COALESCE(NUM, 0) + 1;
   WHILE (CLES <> '') DO
   BEGIN
@@ -301,6 +310,7 @@ BEGIN
 END^
 SET TERM ; ^
 GRANT SELECT, UPDATE ON VENT_COMTPOI_CODEBARRE TO PROCEDURE TALVO_VALIDER_PANIER;
+GRANT SELECT ON TALVO_NUMEROTATION TO PROCEDURE TALVO_VALIDER_PANIER;
 GRANT EXECUTE ON PROCEDURE TALVO_TOUR TO PROCEDURE TALVO_VALIDER_PANIER;
 
 /* What the sales list did: each un-validation, with what it erased, written in

@@ -3,6 +3,7 @@
 
 #include "core/cash/cash_movements.h"
 #include "core/cash/till_closing.h"
+#include "core/checkout/validation.h"
 #include "core/data/database_password.h"
 #include "core/data/session.h"
 #include "core/data/station_user.h"
@@ -267,6 +268,73 @@ private slots:
             QCOMPARE(contentsOf(target), own);
             QCOMPARE(filesIn(targetFolder.path()), QStringList { "server.fdb" });
         }
+    }
+
+    // A restore over a database that paid a ticket since the backup: refused,
+    // naming the ticket and its sales, the database untouched; told to accept
+    // the loss, it restores, keeps the list beside the old database, and the
+    // next ticket takes a number the lost one never had. (Was: sale 5 open
+    // again, and validated a second time as ticket 8 again.)
+    void restoreNeverLetsAPaidSaleBePaidAgain()
+    {
+        QTemporaryDir folder;
+        const QString shop = TestDatabase::openOnServer(folder);
+        shopDay();
+        Database::instance().close();
+        const QString backups = folder.filePath(QStringLiteral("sauvegardes"));
+        const Run backup = talvoDb({ "backup", shop, backups, "--password-file", passwordFile(folder) });
+        QVERIFY2(backup.code == 0, qPrintable(said(backup)));
+        const QString backupFile = QDir(backups).filePath(QDir(backups).entryList({ "*.fbk" }, QDir::Files).value(0));
+
+        const auto validateAnOpenSale = [&] {
+            Database &db = Database::instance();
+            db.close();
+            db.setDatabaseName(shop);
+            db.setCredentials(databaseCredentialsFor(shop));
+            db.open();
+            TestDatabase::actAs(1);
+            const QSqlRecord sale
+                = db.select("select first 1 * from VENT_COMTPOI_CODEBARRE where VALIDE is null order by CLE_AUTO_VENT")
+                      .first();
+            BasketRow row;
+            row.saleKey = sale.value("CLE_AUTO_VENT").toInt();
+            row.N_vent = sale.value("N_VENT").toInt();
+            row.Montant = sale.value("MONTANT").toDouble();
+            row.Date_Vente = sale.value("DATE_VENTE").toDateTime();
+            const int ticket = validateBasket({ row }, 0, row.Montant);
+            db.close();
+            return std::pair { ticket, row.saleKey };
+        };
+        const auto [paid, sale] = validateAnOpenSale();
+
+        const QStringList restore
+            = { "restore", backupFile, shop, "--password-file", passwordFile(folder), "--replace" };
+        const Run refused = talvoDb(restore);
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("ticket n° %1, payé : ventes %2 (").arg(paid).arg(sale))
+                && refused.err.contains("--accept-loss"),
+            qPrintable(said(refused)));
+        QCOMPARE(filesIn(folder.path()).filter(".fdb").size(), 1);
+        const auto ticketOf = [&](int key) {
+            Database &db = Database::instance();
+            db.close();
+            db.setDatabaseName(shop);
+            db.setCredentials(databaseCredentialsFor(shop));
+            db.open();
+            const int number = TestDatabase::scalar("select NUM_GLOBAL from VENT_COMTPOI_CODEBARRE where VALIDE = "
+                                                    "'True' and CLE_AUTO_VENT = :K",
+                { { "K", key } }).toInt();
+            db.close();
+            return number;
+        };
+        QCOMPARE(ticketOf(sale), paid); // untouched
+
+        const Run accepted = talvoDb(restore + QStringList { "--accept-loss" });
+        QVERIFY2(accepted.code == 0 && accepted.out.contains("Perdu"), qPrintable(said(accepted)));
+        QCOMPARE(filesIn(folder.path()).filter(".perdu.txt").size(), 1);
+        const auto [again, sameSale] = validateAnOpenSale();
+        QCOMPARE(sameSale, sale); // open again, as the backup had it
+        QCOMPARE(again, paid + 1);
     }
 
     // Which backups a new one leaves; one of a record with findings is kept

@@ -6,6 +6,7 @@
 #include "tools/talvo-db/backup_retention.h"
 #include "tools/talvo-db/backup_sql.h"
 #include "tools/talvo-db/firebird_service.h"
+#include "tools/talvo-db/restore_losses.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -310,7 +311,7 @@ int backupCommand(const QStringList &args, QTextStream &out)
 
 int restoreCommand(const QStringList &args, QTextStream &out)
 {
-    const CommandLine line = parse(args, { QStringLiteral("--replace") });
+    const CommandLine line = parse(args, { QStringLiteral("--replace"), QStringLiteral("--accept-loss") });
     if (!line.valid || line.positional.size() != 2)
         return -1;
     const QString backup = line.positional[0];
@@ -358,6 +359,35 @@ int restoreCommand(const QStringList &args, QTextStream &out)
         throw AppError(QStringLiteral("Restauration refusée : la base restaurée ne passe pas la vérification "
                                       "(talvo-db verify) :\n%1\nLa base « %2 » n'a pas été touchée.")
                            .arg(verification.report, target.name()));
+    // What the database in place holds that the backup lacks: a ticket paid
+    // since would be open again, and could be paid twice. Not lost without
+    // being told so; the numbering carries on past its last ticket anyway.
+    QStringList lost;
+    if (exists) {
+        openAs(fresh, password);
+        const MoneyEnd backupEnd = readMoneyEnd();
+        Database::instance().close();
+        openAs(target, password);
+        lost = moneyBeyond(backupEnd);
+        const qint64 lastTicket = readMoneyEnd().lastTicket;
+        Database::instance().close();
+        if (!lost.isEmpty() && !line.flags.contains(QStringLiteral("--accept-loss")))
+            throw AppError(QStringLiteral("Restauration refusée : la base « %1 » contient ce que la sauvegarde n'a "
+                                          "pas, qui serait perdu :\n  %2\nLes ventes de ces tickets seraient "
+                                          "ouvertes à nouveau, et pourraient être payées deux fois. Pour restaurer "
+                                          "quand même (cette liste sera gardée à côté de l'ancienne base) : "
+                                          "talvo-db restore %3 %1 --replace --accept-loss\nLa base « %1 » n'a pas "
+                                          "été touchée.")
+                               .arg(target.name(), lost.join(QStringLiteral("\n  ")), backup));
+        openAs(fresh, password);
+        const bool carried = carryNumberingPast(lastTicket);
+        Database::instance().close();
+        if (!carried)
+            out << "Attention : la base restaurée est d'un TALVO antérieur ; lancez « talvo-db upgrade "
+                << target.name()
+                << " », puis de nouveau cette restauration, pour que ses tickets reprennent après le n° " << lastTicket
+                << ".\n";
+    }
     QString previous;
     if (exists) {
         requireUnused(target, password);
@@ -379,6 +409,14 @@ int restoreCommand(const QStringList &args, QTextStream &out)
     out << "Base « " << target.name() << " » restaurée depuis « " << backup << " » (" << seconds(clock) << " s).\n";
     if (!previous.isEmpty())
         out << "L'ancienne base est gardée sous « " << previous << " ».\n";
+    if (!lost.isEmpty()) {
+        const QString list = previous + QStringLiteral(".perdu.txt");
+        QFile file(list);
+        if (file.open(QIODevice::WriteOnly))
+            file.write((lost.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        out << "Perdu, que la sauvegarde n'avait pas (liste gardée sous « " << list << " ») :\n  "
+            << lost.join(QStringLiteral("\n  ")) << "\n";
+    }
     out << "Vérification : " << verification.report << "\n";
     return 0;
 }

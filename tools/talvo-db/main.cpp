@@ -75,7 +75,7 @@ const char *const help = "usage: talvo-db create DATABASE [OPTIONS]  the schema,
                          "       talvo-db backup DATABASE [FOLDER] [--after-closing] [--password-file FILE]\n"
                          "                                          a backup, restored and verified before it\n"
                          "                                          is kept (default /var/backups/talvo)\n"
-                         "       talvo-db restore BACKUP DATABASE [--replace] [--password-file FILE]\n"
+                         "       talvo-db restore BACKUP DATABASE [--replace] [--accept-loss] [--password-file FILE]\n"
                          "                                          a database from a backup, verified\n"
                          "DATABASE: a local path, or host:path on a Firebird server.\n"
                          "OPTIONS: --password-file FILE   the user's password (else standard input)\n"
