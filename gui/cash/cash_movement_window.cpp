@@ -45,14 +45,11 @@ CashMovementWindow::CashMovementWindow(
     connect(ui->cxButton7, &QPushButton::clicked, this, guard(this, &CashMovementWindow::cxButton4Click));
     connect(ui->cxButton3, &QPushButton::clicked, this, guard(this, &CashMovementWindow::cxButton3Click));
     connect(ui->cxButton5, &QPushButton::clicked, this, guard(this, &CashMovementWindow::cxButton5Click));
-    // "+" and "Imprimer" have no action.
-    connect(ui->cxLookupComboBox1, &QComboBox::activated, this, [this](int index) {
-        registerPicked(index);
-        ui->cxCurrencyEdit1->setFocus();
-    });
+    // "+" and "Imprimer" have no action. A movement goes into this station's
+    // drawer, the one its Z counts: the register box offers no other.
+    ui->cxLookupComboBox1->setEnabled(false);
     (new EnterMovesOn(this))
-        ->moves(ui->cxLookupComboBox1, ui->cxCurrencyEdit1)
-        .moves(ui->cxDateEdit1, ui->cxCurrencyEdit1)
+        ->moves(ui->cxDateEdit1, ui->cxCurrencyEdit1)
         .moves(ui->cxCurrencyEdit1, ui->cxTextEdit2)
         .moves(ui->cxDateEdit2, ui->cxDateEdit3)
         .runs(ui->cxDateEdit3, [this] { cxButton5Click(); });
@@ -128,26 +125,10 @@ void CashMovementWindow::FormShow()
 
 void CashMovementWindow::SpeedButton2Click()
 {
-    m_registers = listCashRegisters();
-    m_registerRow = 0;
     ui->cxLookupComboBox1->clear();
-    for (const QSqlRecord &cashRegister : std::as_const(m_registers))
-        ui->cxLookupComboBox1->addItem(cashRegister.value(QStringLiteral("CAISSE")).toString());
-    ui->cxLookupComboBox1->setCurrentIndex(-1);
+    ui->cxLookupComboBox1->addItem(Translator1->GetText(QStringLiteral("Le tiroir de ce poste")));
     showPage(ui->cxTabSheet1);
-    ui->cxLookupComboBox1->setFocus();
-}
-
-void CashMovementWindow::registerPicked(int index)
-{
-    // Registers are picked by name: of two with the same name, the first.
-    const QString name = ui->cxLookupComboBox1->itemText(index);
-    for (int row = 0; row < m_registers.size(); ++row) {
-        if (m_registers[row].value(QStringLiteral("CAISSE")).toString() == name) {
-            m_registerRow = row;
-            return;
-        }
-    }
+    ui->cxCurrencyEdit1->setFocus();
 }
 
 void CashMovementWindow::cxButton1Click()
@@ -157,8 +138,7 @@ void CashMovementWindow::cxButton1Click()
     movement.date = ui->cxDateEdit1->date();
     movement.amount = ui->cxCurrencyEdit1->amount(Said::Kind::TheAmount);
     movement.observation = ui->cxTextEdit2->text();
-    movement.registerKey
-        = m_registers.isEmpty() ? 0 : m_registers.at(m_registerRow).value(QStringLiteral("CLE_CAISSE")).toInt();
+    movement.registerKey = 0; // no register of the shop's table: this station's drawer
     requireRecordableMovement(movement);
     if (MessageBoxes::question(this, QMessageBox::Question, applicationTitle(),
             Translator1->GetText(QStringLiteral("Voulez vous Sauvgarder les données")), QMessageBox::Yes,
@@ -180,8 +160,7 @@ void CashMovementWindow::readyForNextMovement()
     ui->cxCurrencyEdit1->setValue(0);
     ui->cxTextEdit2->clear();
     ui->cxDateEdit1->setDate(serverToday());
-    ui->cxLookupComboBox1->setCurrentIndex(-1);
-    ui->cxLookupComboBox1->setFocus();
+    ui->cxCurrencyEdit1->setFocus();
 }
 
 void CashMovementWindow::cxButton4Click()

@@ -60,14 +60,11 @@ private:
     void readList();
     void showPage(QWidget *page);
     void readyForNextMovement();
-    void registerPicked(int index);
 
     std::unique_ptr<Ui::CashMovementWindow> ui;
     const Session &m_session;
     const CashMovementTable &m_table;
     CashMovementTexts m_texts;
     CashMovementList m_list;
-    Rows m_registers;
-    int m_registerRow = 0; // the register a movement is recorded against
     Translator *Translator1 = nullptr;
 };

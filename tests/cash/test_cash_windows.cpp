@@ -134,10 +134,11 @@ private slots:
         click(window.get(), "SpeedButton2");
         QCOMPARE(pages->currentWidget()->objectName(), "cxTabSheet1");
         QVERIFY(!pages->isTabVisible(1));
+        // This station's drawer, the one its Z counts: no other to choose.
         auto *registers = child<QComboBox>(window.get(), "cxLookupComboBox1");
-        QCOMPARE(registers->count(), 2);
-        registers->setCurrentIndex(1);
-        emit registers->activated(1);
+        QCOMPARE(registers->count(), 1);
+        QCOMPARE(registers->currentText(), "Le tiroir de ce poste");
+        QVERIFY(!registers->isEnabled());
         typeAmount(window.get(), "500");
         child<QLineEdit>(window.get(), "cxTextEdit2")->setText("monnaie du matin");
         MessageBoxes::queueAnswer(QMessageBox::Yes);
@@ -153,10 +154,9 @@ private slots:
         QVERIFY(recorded[0].value(2).isNull());
         QCOMPARE(recorded[0].value(3).toString(), "monnaie du matin");
         QCOMPARE(recorded[0].value(4).toInt(), 7); // the user who made it
-        QCOMPARE(recorded[0].value(5).toInt(), 2);
+        QCOMPARE(recorded[0].value(5).toInt(), 0);
         // Ready for the next movement, on the same page.
         QCOMPARE(pages->currentWidget()->objectName(), "cxTabSheet1");
-        QCOMPARE(registers->currentIndex(), -1);
         QVERIFY(child<QLineEdit>(window.get(), "cxTextEdit2")->text().isEmpty());
 
         // Amounts that are none or cannot be saved, said before any question:
@@ -181,7 +181,7 @@ private slots:
         click(window.get(), "cxButton4");
         QCOMPARE(pages->currentWidget()->objectName(), "cxTabSheet2");
         QCOMPARE(grid->rowCount(), 1);
-        QCOMPARE(grid->displayedRow(0).mid(2), (QStringList { amountShown, "monnaie du matin", "Caisse 2" }));
+        QCOMPARE(grid->displayedRow(0).mid(2), (QStringList { amountShown, "monnaie du matin", "" }));
         QCOMPARE(grid->summaryText(0), "1");
         QCOMPARE(grid->summaryText(1), "500,00");
 

@@ -6,29 +6,28 @@
 #include <QDateTime>
 
 namespace {
-const QString ends = QStringLiteral(
-    "select (select coalesce(max(NUM_GLOBAL), 0) from VENT_COMTPOI_CODEBARRE),\n"
-    "  (select coalesce(max(CLE_ALMIANTATION), 0) from ALIMONTATION_CASEE),\n"
-    "  (select coalesce(max(CLE_RETRAIE), 0) from RETRIAE_CASSE),\n"
-    "  (select coalesce(max(NUMERO), 0) from TALVO_CLOTURE),\n"
-    "  (select first 1 NUMERO from TALVO_REGISTRE order by NUMERO desc),\n"
-    "  (select first 1 EMPREINTE from TALVO_REGISTRE order by NUMERO desc)\n"
-    "from RDB$DATABASE");
+const QString ends = QStringLiteral("select (select coalesce(max(NUM_GLOBAL), 0) from VENT_COMTPOI_CODEBARRE),\n"
+                                    "  (select coalesce(max(CLE_ALMIANTATION), 0) from ALIMONTATION_CASEE),\n"
+                                    "  (select coalesce(max(CLE_RETRAIE), 0) from RETRIAE_CASSE),\n"
+                                    "  (select coalesce(max(NUMERO), 0) from TALVO_CLOTURE),\n"
+                                    "  (select first 1 NUMERO from TALVO_REGISTRE order by NUMERO desc),\n"
+                                    "  (select first 1 EMPREINTE from TALVO_REGISTRE order by NUMERO desc)\n"
+                                    "from RDB$DATABASE");
 const QString ticketsAfter = QStringLiteral(
     "select NUM_GLOBAL, list(CLE_AUTO_VENT || ' (' || cast(MONTANT as varchar(24)) || ')', ', ')\n"
     "from VENT_COMTPOI_CODEBARRE where NUM_GLOBAL > :N and VALIDE = 'True' group by NUM_GLOBAL order by 1");
 const QString feedingsAfter = QStringLiteral(
     "select CLE_ALMIANTATION, DATE_ALIMONTATION, cast(MONTANT_ALIMONTATION as varchar(24)) from ALIMONTATION_CASEE\n"
     "where CLE_ALMIANTATION > :N order by 1");
-const QString withdrawalsAfter = QStringLiteral(
-    "select CLE_RETRAIE, DATE_RETRIAE, cast(MONTANT_RETARIAE as varchar(24)) from RETRIAE_CASSE\n"
-    "where CLE_RETRAIE > :N order by 1");
-const QString closingsAfter = QStringLiteral(
-    "select NUMERO, ID_POSTE, MOMENT from TALVO_CLOTURE where NUMERO > :N order by 1");
+const QString withdrawalsAfter
+    = QStringLiteral("select CLE_RETRAIE, DATE_RETRIAE, cast(MONTANT_RETARIAE as varchar(24)) from RETRIAE_CASSE\n"
+                     "where CLE_RETRAIE > :N order by 1");
+const QString closingsAfter
+    = QStringLiteral("select NUMERO, ID_POSTE, MOMENT from TALVO_CLOTURE where NUMERO > :N order by 1");
 const QString floorColumn = QStringLiteral("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
                                            "'TALVO_NUMEROTATION' and RDB$FIELD_NAME = 'PLANCHER'");
-const QString carryFloor = QStringLiteral(
-    "update TALVO_NUMEROTATION set PLANCHER = maxvalue(coalesce(PLANCHER, 0), :N) where CLE = 1");
+const QString carryFloor
+    = QStringLiteral("update TALVO_NUMEROTATION set PLANCHER = maxvalue(coalesce(PLANCHER, 0), :N) where CLE = 1");
 
 QString amount(const QVariant &value)
 {
@@ -39,8 +38,8 @@ QString amount(const QVariant &value)
 MoneyEnd readMoneyEnd()
 {
     const QSqlRecord row = Database::instance().select(ends).first();
-    return { row.value(0).toLongLong(), row.value(1).toLongLong(), row.value(2).toLongLong(),
-        row.value(3).toLongLong(), row.value(4).toLongLong(), row.value(5).toString().trimmed() };
+    return { row.value(0).toLongLong(), row.value(1).toLongLong(), row.value(2).toLongLong(), row.value(3).toLongLong(),
+        row.value(4).toLongLong(), row.value(5).toString().trimmed() };
 }
 
 QStringList moneyBeyond(const MoneyEnd &backup)
