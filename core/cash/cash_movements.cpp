@@ -70,8 +70,3 @@ bool deleteCashMovement(const CashMovementTable &table, int key)
 {
     return done(MoneyRecord::run(CashSql::deleteMovement, { { "P_GENRE", table.recordKind }, { "P_CLE", key } }));
 }
-
-Rows listCashRegisters()
-{
-    return Database::instance().select(CashSql::LISTE_CAISSE);
-}

@@ -63,6 +63,3 @@ void requireRecordableMovement(const CashMovement &movement);
 // Deletes the movement of that key, with its link in the record (see
 // TALVO_SUPPRIMER_MOUVEMENT); false when it no longer exists.
 bool deleteCashMovement(const CashMovementTable &table, int key);
-
-// Every cash register, as the database gives them.
-Rows listCashRegisters();

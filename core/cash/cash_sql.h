@@ -35,9 +35,6 @@ inline const QString recordMovement
                      "  :P_OBSERVATION, :P_CLE_CAISSE)");
 inline const QString deleteMovement = QStringLiteral("execute procedure TALVO_SUPPRIMER_MOUVEMENT(:P_GENRE, :P_CLE)");
 
-// The cash registers.
-inline const QString LISTE_CAISSE = QStringLiteral("select *    \n from CAISSE");
-
 // A period's money, each with its first and last day (:d and :d1, both
 // included). A ticket is the counter sales validated together (a validated
 // sale without a ticket number is a ticket of its own); its discount (REMIS)
