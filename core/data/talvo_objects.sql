@@ -1190,10 +1190,12 @@ GRANT SELECT ON TALVO_REGISTRE TO PROCEDURE TALVO_SUPPRIMER_MOUVEMENT;
    which covered every drawer), its number if recorded now, the link it
    would be (A) and the server's time. The validations' nets and discounts
    (each validation's detail starts "remise=AMOUNT;"), the un-validations
-   (each the sale's amount, and its ticket's discount too when it took the
-   ticket's last validated sale: a ticket validated before the record began
-   keeps its discount), the feedings and withdrawals less those of this
-   drawer deleted since, wherever, and the tickets shown again. */
+   (each its refund: the sale's amount less the share of its ticket's
+   discount it kept, "part=" of its detail; an earlier TALVO's, without
+   it, the sale's amount, and the ticket's discount too when it took the
+   ticket's last validated sale), the feedings and withdrawals less those of
+   this drawer deleted since, wherever (not those from before the record,
+   "hors_z=1"), and the tickets shown again. */
 -- PROCEDURE TALVO_CHIFFRES_Z
 SET TERM ^ ;
 CREATE PROCEDURE TALVO_CHIFFRES_Z (
