@@ -136,6 +136,11 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
         ui->cxButton11, &QPushButton::clicked, this, guard(this, &TFliste_vent_comptoir_codebarre::cxButton11Click));
     connect(ui->cxButtonCloture, &QPushButton::clicked, this,
         guard(this, &TFliste_vent_comptoir_codebarre::cxButtonClotureClick));
+    // Once a window opened by a button closes, the next scan goes to the
+    // basket, not to that button (whose Enter would open the window again).
+    for (QAbstractButton *opens : { ui->cxButton2, ui->cxButton5, ui->cxButton6, ui->cxButton9, ui->cxButton10,
+             ui->cxButton11, ui->cxButtonCloture })
+        connect(opens, &QAbstractButton::clicked, ui->cxTextEdit1, qOverload<>(&QWidget::setFocus));
     // The language box's list closing, on a choice or not (Escape, a click
     // elsewhere), once the box shows the choice.
     ui->cxComboBox4->view()->window()->installEventFilter(new WhenHidden(ui->cxComboBox4, [this] {

@@ -243,6 +243,21 @@ private slots:
         QCOMPARE(opened, 2);
     }
 
+    // A window opened with the mouse, then closed: the focus is back in the
+    // barcode box, so the next scan's Enter enters a sale instead of opening
+    // the window again. (Was: the focus stayed on "Liste des Ventes".)
+    void afterAWindowTheNextScanGoesToTheBasket()
+    {
+        start();
+        logIn(DemoUsers::cashierName, DemoUsers::cashierPassword);
+        auto *button = child<QPushButton>("cxButton2");
+        {
+            WhenModalShown watch([](QWidget *modal) { modal->close(); });
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>("cxTextEdit1"));
+    }
+
     // A window opened from the settings panel closes the panel first: the
     // basket is seen behind the window, not the panel.
     void panelClosesBehindItsWindows()
