@@ -53,5 +53,11 @@ void TF_remise_comptoir_codebarre::showEvent(QShowEvent *event)
 
 void TF_remise_comptoir_codebarre::cxCurrencyEdit1PropertiesChange()
 {
-    ui->cxCurrencyEdit3->setValue(ui->cxCurrencyEdit2->value() - ui->cxCurrencyEdit1->value());
+    // No net for a discount that is no amount to the cent: it would be
+    // rounded from what is refused.
+    try {
+        ui->cxCurrencyEdit3->setValue(net());
+    } catch (const AppError &) {
+        ui->cxCurrencyEdit3->setText(QString());
+    }
 }

@@ -77,9 +77,23 @@ QString MoneyBox::editFormat() const
     return decimals ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
 }
 
+bool MoneyBox::keepsWhatWasTyped() const
+{
+    if (m_typed.isEmpty())
+        return false;
+    try {
+        Amount::fromText(m_typed, Said::Kind::TheAmount);
+        return false;
+    } catch (const AppError &) {
+        return true;
+    }
+}
+
 void MoneyBox::showFormatted()
 {
-    setText(formatNumber(m_value, m_format));
+    // What was typed and is no amount to the cent stays as typed, to be put
+    // right: shown rounded, it would not be what is refused.
+    setText(keepsWhatWasTyped() ? m_typed : formatNumber(m_value, m_format));
 }
 
 void MoneyBox::focusInEvent(QFocusEvent *event)
@@ -89,7 +103,7 @@ void MoneyBox::focusInEvent(QFocusEvent *event)
         return;
     // Typed without group separators; everything selected, so typing replaces it
     // (after the click that gave the focus has placed the cursor).
-    setText(formatNumber(m_value, editFormat()));
+    setText(keepsWhatWasTyped() ? m_typed : formatNumber(m_value, editFormat()));
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
 }
 

@@ -6,7 +6,8 @@
 
 // A box for an amount: shown with a display format, typed with a comma or a
 // point as the decimal separator; an empty box counts as 0; entering the box
-// selects its whole content.
+// selects its whole content. What was typed and is no amount to the cent
+// stays shown as typed.
 class MoneyBox : public QLineEdit
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ protected:
 
 private:
     void showFormatted();
+    bool keepsWhatWasTyped() const; // typed, and no amount to the cent
     QString editFormat() const;
     QString m_format = QStringLiteral(",0.00;-,0.00 ");
     double m_value = 0;

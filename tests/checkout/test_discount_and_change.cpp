@@ -53,6 +53,7 @@ private:
         QString total;
         QString net;
         bool stayedOpen = false;
+        QString typedAfter; // the discount box once left and entered again
     };
     Discounting discountWith(const QString &typed)
     {
@@ -69,8 +70,12 @@ private:
             shown.net = window->findChild<MoneyBox *>("cxCurrencyEdit3")->text();
             QTest::keyClick(box, Qt::Key_Return);
             shown.stayedOpen = window->isVisible();
-            if (shown.stayedOpen)
+            if (shown.stayedOpen) {
+                window->findChild<QWidget *>("cxButton1")->setFocus(); // as the refusal's box takes it
+                box->setFocus();
+                shown.typedAfter = box->text();
                 window->close();
+            }
         });
         station->pressF5();
         return shown;
@@ -160,7 +165,12 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, said);
         start(false);
-        QVERIFY(discountWith(typed).stayedOpen);
+        const Discounting shown = discountWith(typed);
+        QVERIFY(shown.stayedOpen);
+        // What is refused stays as typed, and no net is shown for it. (Was:
+        // "1,01" in the box and a net rounded from "1,005".)
+        QCOMPARE(shown.typedAfter, typed);
+        QCOMPARE(shown.net, QString());
         const QList<MessageBoxes::Box> boxes = MessageBoxes::takeRecorded();
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].text.startsWith(said), qPrintable(boxes[0].text));
