@@ -147,14 +147,19 @@ void TF_liste_vente_codearre_enattent::FormShow()
     ui->cxDateEdit2->setFocus();
 }
 
-bool TF_liste_vente_codearre_enattent::list(const SalesListing &listing)
+bool TF_liste_vente_codearre_enattent::list(const SalesListing &listing, std::optional<qint64> inFocus)
 {
     m_listing = listing;
     DataGrid *grid = ui->cxGridDBTableView3;
     grid->setRows({}); // a listing that fails leaves the list empty
     const Rows rows = listing.read();
     grid->setRows(rows);
-    grid->focusRow(int(rows.size()) - 1);
+    int focus = int(rows.size()) - 1;
+    for (int row = 0; inFocus && row < rows.size(); ++row) {
+        if (rows[row].value(QStringLiteral("CLE_AUTO_VENT")).toLongLong() == *inFocus)
+            focus = row;
+    }
+    grid->focusRow(focus);
     return !rows.isEmpty();
 }
 
@@ -255,16 +260,18 @@ void TF_liste_vente_codearre_enattent::cxButton1Click()
     };
     const Outcome abandoned { Said::Kind::UnvalidationAbandoned, { m_waitBounds.cancelAfterMs / 1000 } };
     const QSqlRecord shown = *sale;
+    const qint64 inFocus = shown.value(QStringLiteral("CLE_AUTO_VENT")).toLongLong();
     const Session &session = m_session;
     try {
         runWithinBounds(
             *m_unvalidationThread, [shown, &session] { unvalidateSale(shown, session); }, m_waitBounds, waiting,
             abandoned);
     } catch (const SaleChangedMeanwhile &) {
-        list(*m_listing); // shown as it stands now, then said
+        list(*m_listing, inFocus); // shown as it stands now, then said
         throw;
     }
-    list(*m_listing);
+    // The same sale stays in focus: the next click acts on what it shows.
+    list(*m_listing, inFocus);
 }
 
 void TF_liste_vente_codearre_enattent::cxButton12Click()

@@ -46,8 +46,9 @@ protected:
 
 private:
     void setUpGrids();
-    // Reads the listing and shows it, its last row in focus. False when it found nothing.
-    bool list(const SalesListing &listing);
+    // Reads the listing and shows it, the sale of key `inFocus` in focus if it
+    // is listed, else its last row. False when it found nothing.
+    bool list(const SalesListing &listing, std::optional<qint64> inFocus = std::nullopt);
     std::optional<QSqlRecord> focusedSale() const;
 
     std::unique_ptr<Ui::TF_liste_vente_codearre_enattent> ui;

@@ -236,8 +236,10 @@ private slots:
         QCOMPARE(trace[0].value("NUM_GLOBAL").toInt(), 1);
         QCOMPARE(trace[0].value("ANCIEN_REMIS").toDouble(), 5.0);
         QCOMPARE(trace[0].value("ANCIEN_VERSMENT").toDouble(), 55.0);
-        // The list is read again: the sale shows unticked, no discount, its old ticket.
-        focusSale(2);
+        // The list is read again, the same sale in focus (was: the last one,
+        // which the next click acted on); it shows unticked, no discount, its
+        // old ticket.
+        QCOMPARE(sales()->rows().at(sales()->focusedRow()).value("CLE_AUTO_VENT").toInt(), 2);
         const QStringList shown = sales()->displayedRow(sales()->view()->currentIndex().row());
         QCOMPARE(shown.at(3), QStringLiteral("0,00"));
         QCOMPARE(shown.at(6), QStringLiteral("[ ]"));
