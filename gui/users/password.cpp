@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QValidator>
 
 namespace {
@@ -73,6 +74,15 @@ TPassw::TPassw(const QString &serverCaption, const QString &workingFolder, QWidg
     // Typing narrows the list to the names that start with what is typed, and
     // nothing else can be typed; Enter takes the first of them.
     ui->cxTextEdit1->setValidator(new ListedNameValidator(ui->cxTextEdit1));
+    m_usersAgain = new QTimer(this);
+    m_usersAgain->setInterval(2000);
+    connect(m_usersAgain, &QTimer::timeout, this, [this] {
+        try {
+            offerActiveUsers();
+        } catch (const AppError &) {
+            // The list stays as it was; the login itself will say what fails.
+        }
+    });
     ui->cxTextEdit1->completer()->setCompletionMode(QCompleter::PopupCompletion);
     ui->cxTextEdit1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
 
@@ -124,10 +134,24 @@ void TPassw::keyPressEvent(QKeyEvent *event)
 void TPassw::FormShow()
 {
     ui->Panel2->hide();
+    offerActiveUsers();
+    m_usersAgain->start();
+}
+
+// The names that may log in, read again: one added at another station since
+// the window opened is offered (and may be typed) without a restart. What is
+// typed stays; the list is left alone when it has not changed.
+void TPassw::offerActiveUsers()
+{
+    const QStringList names = activeUserNames();
+    QStringList listed;
+    for (int i = 0; i < ui->cxTextEdit1->count(); ++i)
+        listed.append(ui->cxTextEdit1->itemText(i));
+    if (names == listed)
+        return;
     const QString typed = ui->cxTextEdit1->currentText();
     ui->cxTextEdit1->clear();
     ui->cxTextEdit1->setEditText(typed);
-    const QStringList names = activeUserNames();
     ui->cxTextEdit1->addItems(names);
     ui->cxTextEdit1->setEditText(typed);
 }

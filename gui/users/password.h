@@ -9,6 +9,7 @@ namespace Ui {
 class TPassw;
 }
 class QKeyEvent;
+class QTimer;
 class Translator;
 
 // The login window: picks an active user and checks the password. It says how
@@ -43,7 +44,9 @@ protected:
 
 private:
     void nameEntered();
+    void offerActiveUsers();
     std::unique_ptr<Ui::TPassw> ui;
+    QTimer *m_usersAgain; // users added or blocked meanwhile, at another station
     Translator *Translator1;
     LoginAttempts m_attempts;
     int m_userKey = 0;

@@ -268,6 +268,23 @@ private slots:
         QCOMPARE(names->currentText(), shown);
     }
 
+    // A user added at another station while the login window is open is
+    // offered, and can be typed, without a restart. (Was: "utilisateur
+    // eronnée" until TALVO restarted.)
+    void usersAddedMeanwhileAreOffered()
+    {
+        TestDatabase test;
+        test.seedDemo();
+        openLogin();
+        TestDatabase::addCashier(9, "nadia");
+        QTRY_VERIFY_WITH_TIMEOUT(listedUsers().contains("nadia"), 5000);
+        auto *names = window->findChild<QComboBox *>("cxTextEdit1");
+        names->lineEdit()->selectAll();
+        QTest::keyClicks(names->lineEdit(), "nad");
+        QTest::keyClick(names->lineEdit(), Qt::Key_Return);
+        QCOMPARE(names->currentText(), "nadia");
+    }
+
     // After a failure the name box has the focus and its text selected: typing replaces it.
     void failureSelectsTheName()
     {
