@@ -5,6 +5,7 @@
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/translator.h"
 #include "tests/support/modal.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/running_station.h"
 
 #include <QCheckBox>
@@ -16,13 +17,15 @@
 #include <QStatusBar>
 #include <QTest>
 
-// The receipt as the checkout prints and previews it. No printer is installed
-// here: a print shows up as the message that says so.
+// The receipt as the checkout prints and previews it, through a CUPS of the
+// test's own with no printer, whatever printers the machine has: a print
+// shows up as the message that says so.
 class TestCheckoutReceipt : public QObject
 {
     Q_OBJECT
 
 private:
+    PrivateCups cups;
     std::unique_ptr<RunningStation> station;
 
     void start()
@@ -65,7 +68,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { MessageBoxes::recordInsteadOfShowing(); }
+    void initTestCase()
+    {
+        MessageBoxes::recordInsteadOfShowing();
+        const QString failure = cups.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+    void cleanupTestCase() { cups.stop(); }
     void cleanup()
     {
         station.reset();
