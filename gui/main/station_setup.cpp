@@ -35,7 +35,7 @@ const Translator::DesignTexts designTexts {
     { "LabelPasswordAgain", "Le même, de nouveau" },
     { "RadioServer", "Base sur un serveur Firebird" },
     { "LabelServer", "Base (hôte:chemin)" },
-    { "EditServer.TextHint", "serveur:/var/lib/firebird/3.0/data/talvo.fdb" },
+    { "EditServer.TextHint", "serveur:/var/lib/firebird/3.0/data/talvo/talvo.fdb" },
     { "ButtonTest", "Tester" },
     { "LabelFolderName", "Nom du poste (barre d'état)" },
     { "ButtonSave", "Enregistrer" },
@@ -221,7 +221,7 @@ void StationSetup::testClick()
     if (!isServerDatabase(name))
         refuse(m_serverName,
             "Écrivez la base du serveur comme « hôte:chemin », par exemple "
-            "serveur:/var/lib/firebird/3.0/data/talvo.fdb.");
+            "serveur:/var/lib/firebird/3.0/data/talvo/talvo.fdb.");
     Database &db = Database::instance();
     try {
         const Busy busy(*this, connectingText);
