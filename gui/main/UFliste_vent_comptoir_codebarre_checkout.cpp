@@ -157,9 +157,13 @@ void TFliste_vent_comptoir_codebarre::cxButton14Click()
 
 void TFliste_vent_comptoir_codebarre::cxButton1Click()
 {
-    // An empty basket validates nothing: no number is drawn.
-    if (m_checkout->basket().isEmpty() || m_checkout->isValidating())
+    // An empty basket validates nothing: no number is drawn, and it is said.
+    if (m_checkout->isValidating())
         return;
+    if (m_checkout->basket().isEmpty()) {
+        showNotice(Translator1->GetText(QStringLiteral("Le panier est vide : rien à valider.")));
+        return;
+    }
     double discount = 0;
     double net = m_checkout->total();
     if (m_session.options.discountWindow) {

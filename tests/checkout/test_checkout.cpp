@@ -289,9 +289,10 @@ private slots:
         station->pressF5();
         QCOMPARE(lastTicket(), QStringLiteral("43"));
 
-        // An empty basket: no number drawn, nothing written.
+        // An empty basket: no number drawn, nothing written, and it is said.
         station->pressF5();
         QCOMPARE(lastTicket(), QStringLiteral("43"));
+        QCOMPARE(station->window().notice(), QStringLiteral("Le panier est vide : rien à valider."));
         QCOMPARE(TestDatabase::scalar("select max(NUM_GLOBAL) from VENT_COMTPOI_CODEBARRE").toInt(), 43);
     }
 
