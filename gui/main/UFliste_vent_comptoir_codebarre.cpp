@@ -74,6 +74,8 @@ QStringList translatedProperties()
     paths << QStringLiteral("cxGridDBTableView3.FilterRow.InfoText")
           << QStringLiteral("cxGridDBTableView5.FilterRow.InfoText") << QStringLiteral("dxStatusBar1Panel1.Text")
           << QStringLiteral("dxStatusBar1Panel3.Text") << QStringLiteral("dxStatusBar1Panel5.Text");
+    for (const char *iconOnly : { "cxButton300", "reche_taille", "cxButton14", "cxButton23" })
+        paths.append(QString::fromLatin1(iconOnly) + QStringLiteral(".Hint"));
     return paths;
 }
 
@@ -100,6 +102,8 @@ TFliste_vent_comptoir_codebarre::TFliste_vent_comptoir_codebarre(QWidget *parent
     ui->reche_taille->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     ui->cxButton14->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     ui->cxButton23->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    for (QToolButton *iconOnly : { ui->cxButton300, ui->reche_taille, ui->cxButton14, ui->cxButton23 })
+        iconOnly->setAccessibleName(iconOnly->toolTip()); // a screen reader's name; the catalog's Hint follows
     ui->cxImage2->setPixmap(QPixmap(QStringLiteral(":/talvo/logo.png")));
     QFont totalFont = ui->cxCurrencyEdit8->font();
     totalFont.setPointSize(30);

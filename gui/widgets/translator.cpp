@@ -201,7 +201,13 @@ bool resolve(QWidget *window, const QString &path, Getter &get, Setter &set)
     auto *widget = window->findChild<QWidget *>(name);
     if (property == QLatin1String("Hint") && widget) {
         get = [widget] { return widget->toolTip(); };
-        set = [widget](const QString &text) { widget->setToolTip(text); };
+        // A button that shows only an icon is named by its hint, for a
+        // screen reader too.
+        set = [widget](const QString &text) {
+            widget->setToolTip(text);
+            if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->text().isEmpty())
+                button->setAccessibleName(text);
+        };
         return true;
     }
     if (property == QLatin1String("TextHint")) {

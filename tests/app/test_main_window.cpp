@@ -243,6 +243,32 @@ private slots:
         QCOMPARE(opened, 2);
     }
 
+    // Every button that shows only an icon has a name a screen reader says,
+    // in the interface's language. (Was: none for "≡".)
+    void iconButtonsHaveANameInEachLanguage()
+    {
+        start();
+        logIn(DemoUsers::adminName, DemoUsers::adminPassword);
+        const auto unnamed = [&] {
+            QStringList found;
+            for (QAbstractButton *button : window().findChildren<QAbstractButton *>()) {
+                if (button->text().isEmpty() && !button->icon().isNull() && button->accessibleName().isEmpty())
+                    found << button->objectName();
+            }
+            return found;
+        };
+        QCOMPARE(unnamed(), QStringList());
+        QCOMPARE(child<QToolButton>("cxButton300")->accessibleName(), QStringLiteral("Paramètres"));
+        Localizer &language = Localizer::interfaceLanguage();
+        language.setCatalog(
+            { { "ar-DZ", { { "TFliste_vent_comptoir_codebarre/cxButton300.Hint", QStringLiteral("الإعدادات") } } } });
+        language.setCulture("ar-DZ");
+        QCOMPARE(unnamed(), QStringList());
+        QCOMPARE(child<QToolButton>("cxButton300")->accessibleName(), QStringLiteral("الإعدادات"));
+        language.setCulture("fr-FR");
+        language.setCatalog({});
+    }
+
     // A window opened with the mouse, then closed: the focus is back in the
     // barcode box, so the next scan's Enter enters a sale instead of opening
     // the window again. (Was: the focus stayed on "Liste des Ventes".)
