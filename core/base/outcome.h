@@ -151,6 +151,21 @@ enum class Kind {
     LayoutUnknownObject, // element
     LayoutFontSize, // size
 
+    // Printing: what was not printed (a kind below), then where.
+    TicketNotPrinted,
+    WindowNotPrinted,
+    NoPrinterInstalled, // what was not printed
+    NoDefaultPrinter, // what was not printed
+    PrinterNotFound, // printer, what was not printed
+    PrinterRefusesJobs, // printer, what was not printed
+    PrinterInError, // printer, what was not printed
+    TicketNotPrepared, // printer, the system's reason
+    TicketNotHandedOver, // printer; detail: the print system's text
+    PrinterRefusesWindow, // printer
+    WindowPrintFailed, // printer
+    PdfNotWritten, // path
+    TicketJobCancelled, // ticket number, printer, the printer's message
+
     KindCount
 };
 Q_ENUM_NS(Kind)

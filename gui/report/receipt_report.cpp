@@ -3,6 +3,7 @@
 #include "gui/report/report_designer.h"
 #include "gui/report/report_output.h"
 #include "gui/report/report_preview.h"
+#include "gui/widgets/error_report.h"
 #include "gui/widgets/translator.h"
 
 #include <QFileInfo>
@@ -64,9 +65,8 @@ void ReceiptReport::print(int ticketNumber)
         return;
     auto *watch = new PrintJobWatch(job, followSeconds, this);
     connect(watch, &PrintJobWatch::failed, this, [this, ticketNumber, job](const QString &printerMessage) {
-        emit notice(QStringLiteral("Le ticket n° %1 n'est pas sorti de l'imprimante « %2 » (%3) : le travail est "
-                                   "annulé. F9 l'imprime de nouveau.")
-                        .arg(QString::number(ticketNumber), job.printer, printerMessage));
+        emit notice(
+            phrase({ Said::Kind::TicketJobCancelled, { ticketNumber, job.printer, printerMessage } }, m_window));
     });
 }
 

@@ -44,7 +44,7 @@ void writeReportPdf(const PreparedReport &report, const QString &path)
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&pdf))
-        throw AppError(QStringLiteral("Impossible d'écrire le fichier PDF \"%1\".").arg(path));
+        throw AppError(Said::Kind::PdfNotWritten, { path });
     paintReport(painter, pdf, report);
     painter.end();
 }
@@ -53,25 +53,24 @@ namespace {
 
 // The printer a job goes to, checked first: a printer the system does not list,
 // no printer at all, a queue that refuses jobs or one in error is an AppError
-// that ends with `notPrinted` ("le ticket n'a pas été imprimé").
-QPrinterInfo readyPrinter(const QString &printerName, const QString &notPrinted)
+// that ends with `notPrinted` (TicketNotPrinted, WindowNotPrinted).
+QPrinterInfo readyPrinter(const QString &printerName, Said::Kind notPrinted)
 {
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     QString name = printerName;
     if (name.isEmpty()) {
         name = QPrinterInfo::defaultPrinterName();
         if (name.isEmpty())
-            throw AppError((printers.isEmpty() ? QStringLiteral("Aucune imprimante n'est installée : %1.")
-                                               : QStringLiteral("Aucune imprimante par défaut n'est choisie : %1."))
-                               .arg(notPrinted));
+            throw AppError(printers.isEmpty() ? Said::Kind::NoPrinterInstalled : Said::Kind::NoDefaultPrinter,
+                { QVariant::fromValue(notPrinted) });
     } else if (!printers.contains(name)) {
-        throw AppError(QStringLiteral("L'imprimante « %1 » est introuvable : %2.").arg(name, notPrinted));
+        throw AppError(Said::Kind::PrinterNotFound, { name, QVariant::fromValue(notPrinted) });
     }
     if (!acceptsJobs(name))
-        throw AppError(QStringLiteral("L'imprimante « %1 » n'accepte pas de travaux : %2.").arg(name, notPrinted));
+        throw AppError(Said::Kind::PrinterRefusesJobs, { name, QVariant::fromValue(notPrinted) });
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.state() == QPrinter::Error)
-        throw AppError(QStringLiteral("L'imprimante « %1 » est en erreur ou arrêtée : %2.").arg(name, notPrinted));
+        throw AppError(Said::Kind::PrinterInError, { name, QVariant::fromValue(notPrinted) });
     return info;
 }
 
@@ -79,40 +78,38 @@ QPrinterInfo readyPrinter(const QString &printerName, const QString &notPrinted)
 
 PrintJob printReport(const PreparedReport &report, const QString &printerName)
 {
-    const QPrinterInfo info = readyPrinter(printerName, QStringLiteral("le ticket n'a pas été imprimé"));
+    const QPrinterInfo info = readyPrinter(printerName, Said::Kind::TicketNotPrinted);
     const QString name = info.printerName();
     // The ticket goes to the queue as a PDF of its own size, as Qt would send
     // it; handed over by us, the queue gives its job's id back, the id that
     // the job watch then follows.
     QTemporaryFile pdf(QDir::temp().filePath(QStringLiteral("talvo-ticket-XXXXXX.pdf")));
     if (!pdf.open())
-        throw AppError(
-            QStringLiteral("Impossible de préparer le ticket pour « %1 » : %2").arg(name, pdf.errorString()));
+        throw AppError(Said::Kind::TicketNotPrepared, { name, pdf.errorString() });
     pdf.close();
     writeReportPdf(report, pdf.fileName());
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.toUtf8().constData(),
         QFile::encodeName(pdf.fileName()).constData(), "Ticket", 0, nullptr);
     if (job == 0)
-        throw AppError(QStringLiteral("L'impression sur « %1 » a échoué : le ticket n'a pas été imprimé.\nDétail : %2")
-                           .arg(name, QString::fromUtf8(cupsLastErrorString())));
+        throw AppError(Said::Kind::TicketNotHandedOver, { name }, QString::fromUtf8(cupsLastErrorString()));
     return { name, job };
 }
 
 void printWindowPicture(QWidget *window, const QString &documentName)
 {
-    const QPrinterInfo info = readyPrinter(QString(), QStringLiteral("la fenêtre n'a pas été imprimée"));
+    const QPrinterInfo info = readyPrinter(QString(), Said::Kind::WindowNotPrinted);
     const QString name = info.printerName();
     const QPixmap picture = window->grab();
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(documentName);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw AppError(QStringLiteral("L'imprimante « %1 » refuse la fenêtre.").arg(name));
+        throw AppError(Said::Kind::PrinterRefusesWindow, { name });
     // The picture keeps its size on screen: one pixel of the window's screen
     // takes as many printer dots as the two resolutions say.
     const double scale = double(printer.resolution()) / window->logicalDpiX();
     const QSizeF pictureSize = picture.deviceIndependentSize();
     painter.drawPixmap(QRectF(QPointF(0, 0), pictureSize * scale), picture, QRectF(picture.rect()));
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw AppError(QStringLiteral("L'impression sur « %1 » a échoué.").arg(name));
+        throw AppError(Said::Kind::WindowPrintFailed, { name });
 }

@@ -104,6 +104,33 @@ const char *french(Said::Kind kind)
         return "Impossible de préparer le dossier \"%1\" pour le serveur Firebird : rien n'a été créé.";
     case K::StationUserNameRefused:
         return "Nom d'utilisateur de la base refusé : « %1 ».";
+    case K::TicketNotPrinted:
+        return "le ticket n'a pas été imprimé";
+    case K::WindowNotPrinted:
+        return "la fenêtre n'a pas été imprimée";
+    case K::NoPrinterInstalled:
+        return "Aucune imprimante n'est installée : %1.";
+    case K::NoDefaultPrinter:
+        return "Aucune imprimante par défaut n'est choisie : %1.";
+    case K::PrinterNotFound:
+        return "L'imprimante « %1 » est introuvable : %2.";
+    case K::PrinterRefusesJobs:
+        return "L'imprimante « %1 » n'accepte pas de travaux : %2.";
+    case K::PrinterInError:
+        return "L'imprimante « %1 » est en erreur ou arrêtée : %2.";
+    case K::TicketNotPrepared:
+        return "Impossible de préparer le ticket pour « %1 » : %2";
+    case K::TicketNotHandedOver:
+        return "L'impression sur « %1 » a échoué : le ticket n'a pas été imprimé.";
+    case K::PrinterRefusesWindow:
+        return "L'imprimante « %1 » refuse la fenêtre.";
+    case K::WindowPrintFailed:
+        return "L'impression sur « %1 » a échoué.";
+    case K::PdfNotWritten:
+        return "Impossible d'écrire le fichier PDF \"%1\".";
+    case K::TicketJobCancelled:
+        return "Le ticket n° %1 n'est pas sorti de l'imprimante « %2 » (%3) : le travail est annulé. F9 l'imprime de "
+               "nouveau.";
     case K::StationUserExists:
         return "La base « %3 » est créée, mais l'utilisateur de la base %1 existe déjà sur ce serveur et le fichier "
                "de clé %2 ne contient pas son mot de passe : il n'a pas été changé (d'autres bases et leurs postes "
