@@ -81,9 +81,10 @@ bool MoneyBox::keepsWhatWasTyped() const
 {
     if (m_typed.isEmpty())
         return false;
+    // Exactly an amount, and the same amount as the value it gives.
     try {
-        Amount::fromText(m_typed, Said::Kind::TheAmount);
-        return false;
+        return Amount::fromText(m_typed, Said::Kind::TheAmount).cents()
+            != Amount::fromDouble(m_value, Said::Kind::TheAmount).cents();
     } catch (const AppError &) {
         return true;
     }
