@@ -113,6 +113,12 @@ TPassw::TPassw(const QString &serverCaption, const QString &workingFolder, QWidg
 
 TPassw::~TPassw() = default;
 
+void TPassw::hideEvent(QHideEvent *event)
+{
+    m_usersAgain->stop();
+    QDialog::hideEvent(event);
+}
+
 void TPassw::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -187,6 +187,9 @@ private slots:
     void labelsBesideTheirBoxes()
     {
         station = std::make_unique<RunningStation>();
+        // The login window comes up once the splash is gone: waited for, so
+        // that it does not take the activation back in the middle.
+        QVERIFY(QTest::qWaitFor([] { return RunningStation::loginWindow() != nullptr; }));
         TF_Calcul_comptoir change(10);
         change.show();
         const QList<std::pair<QWidget *, QStringList>> windows {
