@@ -167,10 +167,12 @@ void TF_liste_vente_codearre_enattent::cxButton9Click()
 {
     const QDate from = ui->cxDateEdit2->date();
     const QDate to = ui->cxDateEdit3->date();
+    // A date to put right takes the focus, once said: not the button.
     if (!from.isValid() || !to.isValid()) {
         MessageBoxes::warning(this, windowTitle(),
             Translator1->GetText(QStringLiteral("Indiquez le premier et le dernier jour de la période (Du et Au) : "
                                                 "la liste n'a pas été lue.")));
+        (from.isValid() ? ui->cxDateEdit3 : ui->cxDateEdit2)->setFocus();
         return;
     }
     // Typed the wrong way round, a period lists nothing: said instead.
@@ -178,6 +180,7 @@ void TF_liste_vente_codearre_enattent::cxButton9Click()
         MessageBoxes::warning(this, windowTitle(),
             Translator1->GetText(QStringLiteral("Le premier jour (Du) est après le dernier (Au) : la liste n'a pas "
                                                 "été lue.")));
+        ui->cxDateEdit2->setFocus();
         return;
     }
     list(SalesListing::period(from, to));

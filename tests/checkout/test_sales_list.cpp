@@ -473,6 +473,8 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].text.contains("Du et Au"), qPrintable(boxes[0].text));
         QCOMPARE(shownNumbers(), QStringList { "1" });
+        // The emptied box takes the focus, not "Filter".
+        QCOMPARE(QApplication::focusWidget(), child<DateBox>("cxDateEdit3"));
     }
 
     // Enter moves from "Du" to "Au" to "Filter".
