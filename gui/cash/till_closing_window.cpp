@@ -9,6 +9,7 @@
 #include "gui/report/report_output.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/error_report.h"
+#include "gui/widgets/keys.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/translator.h"
@@ -170,9 +171,13 @@ TF_Cloture_Caisse::TF_Cloture_Caisse(const Session &session, QWidget *parent)
     layout->addLayout(bottom);
     resize(760, 520);
     centreOver(this, parent);
-    // Enter in a count box neither closes nor validates.
+    // Enter in a count box neither closes nor validates: it moves to the
+    // next count, and from the last to the observation.
     for (QPushButton *button : { back, past, validate })
         button->setAutoDefault(false);
+    auto *enter = new EnterMovesOn(this);
+    for (int i = 0; i < m_counts.size(); ++i)
+        enter->moves(m_counts[i], i + 1 < m_counts.size() ? static_cast<QWidget *>(m_counts[i + 1]) : m_observation);
 
     QStringList paths { QStringLiteral(".Caption") };
     for (const char *name : { "Label1", "LabelObservation", "LabelComptage", "cxButton1", "cxButton2", "cxButton3" })

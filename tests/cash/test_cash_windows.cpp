@@ -363,6 +363,14 @@ private slots:
             child<QSpinBox>(&window, count)->setValue(1);
         QCOMPARE(box("cxEditCompte"), "635,00");
         QCOMPARE(box("cxEditEcart"), "0,00");
+        // Enter moves from count to count, the last to the observation.
+        child<QSpinBox>(&window, "cxSpinCoupure1")->setFocus();
+        QTest::keyClick(child<QSpinBox>(&window, "cxSpinCoupure1"), Qt::Key_Return);
+        QCOMPARE(window.focusWidget(), child<QSpinBox>(&window, "cxSpinCoupure2"));
+        child<QSpinBox>(&window, "cxSpinCoupure10")->setFocus();
+        QTest::keyClick(child<QSpinBox>(&window, "cxSpinCoupure10"), Qt::Key_Return);
+        QCOMPARE(window.focusWidget(), child<QLineEdit>(&window, "cxEditObservation"));
+        QVERIFY(window.isVisible());
         MessageBoxes::takeRecorded();
         MessageBoxes::queueAnswer(QMessageBox::Cancel);
         QTest::keyClick(&window, Qt::Key_Escape);
