@@ -962,25 +962,28 @@ BEGIN
           FAIT = -1;
         EXCEPTION TALVO_REFUS;
       END
+      /* Its share of the ticket's discount (TALVO_PARTS), read before the
+         turn: finding the ticket's validation may read far back in the
+         record, and no till waits for that. */
+      PART = NULL;
+      IF (P_NUM_GLOBAL IS NOT NULL AND COALESCE(P_REMIS, 0) <> 0) THEN
+        SELECT PART FROM TALVO_PARTS(:P_NUM_GLOBAL) WHERE CLE = :P_CLE_AUTO_VENT INTO :PART;
       FAIT = -2;
       EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
       IF (PRIS <> 1) THEN
         EXCEPTION TALVO_REFUS;
-      /* The refund: the sale's amount less its share of the ticket's discount
-         (TALVO_PARTS), never more than what the ticket's earlier refunds
-         left of its net; the ticket's last sale takes back exactly the
-         rest. PART is what the sale keeps of the discount, so that the
+      /* The refund: the sale's amount less its share, never more than what
+         the ticket's earlier refunds (each its sale's amount less the share
+         it kept) left of its net; the ticket's last sale takes back exactly
+         the rest. PART is what the sale keeps of the discount, so that the
          ticket's other sales carry the rest of it. */
       MONTANT = COALESCE(MONTANT, 0);
       IF (P_NUM_GLOBAL IS NULL) THEN
         REMBOURSE = MINVALUE(MONTANT - COALESCE(P_REMIS, 0), COALESCE(P_VERSMENT, 0));
       ELSE
       BEGIN
-        PART = NULL;
-        IF (COALESCE(P_REMIS, 0) <> 0) THEN
-          SELECT PART FROM TALVO_PARTS(:P_NUM_GLOBAL) WHERE CLE = :P_CLE_AUTO_VENT INTO :PART;
-        SELECT COALESCE(SUM(p.MONTANT - COALESCE(t.PART, 0)), 0)
-          FROM TALVO_TRACE_VENTE t JOIN TALVO_PARTS(:P_NUM_GLOBAL) p ON p.CLE = t.CLE_AUTO_VENT
+        SELECT COALESCE(SUM(v.MONTANT - COALESCE(t.PART, 0)), 0)
+          FROM TALVO_TRACE_VENTE t JOIN VENT_COMTPOI_CODEBARRE v ON v.CLE_AUTO_VENT = t.CLE_AUTO_VENT
           WHERE t.NUM_GLOBAL = :P_NUM_GLOBAL AND t.ACTION = 'DEVALIDATION'
           INTO :RENDU;
         IF (EXISTS (SELECT 1 FROM VENT_COMTPOI_CODEBARRE WHERE NUM_GLOBAL = :P_NUM_GLOBAL
@@ -1148,16 +1151,13 @@ BEGIN
           RETURNING DATE_RETRIAE, MONTANT_RETARIAE, CLE_CAISSE INTO :JOUR, :MONTANT, :CAISSE;
       IF (ROW_COUNT = 0 OR P_GENRE NOT IN ('ALIMENTATION', 'RETRAIT')) THEN
         EXCEPTION TALVO_REFUS;
-      FAIT = -2;
-      EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
-      IF (PRIS <> 1) THEN
-        EXCEPTION TALVO_REFUS;
       /* The drawer it was counted in: the station of its own event (by its
          key, or for an earlier TALVO's by what it was). Its deletion is
          recorded there, whichever station deletes it, so that this drawer's
          next Z takes it off; the station that deleted it is named. A
          movement from before the record began was in no Z: its deletion
-         is recorded here, marked so that no Z counts it. */
+         is recorded here, marked so that no Z counts it. Read before the
+         turn: it may read far back in the record. */
       TIROIR = NULL;
       SELECT FIRST 1 ID_POSTE FROM TALVO_REGISTRE
         WHERE GENRE = :P_GENRE AND (DETAIL = 'date=' || :JOUR || ';caisse=' || COALESCE(CAST(:CAISSE AS VARCHAR(11)),
@@ -1165,6 +1165,10 @@ BEGIN
           OR (DETAIL = 'date=' || :JOUR || ';caisse=' || COALESCE(CAST(:CAISSE AS VARCHAR(11)), '')
             AND MONTANT = :MONTANT))
         ORDER BY NUMERO DESC INTO :TIROIR;
+      FAIT = -2;
+      EXECUTE PROCEDURE TALVO_TOUR(0) RETURNING_VALUES :PRIS;
+      IF (PRIS <> 1) THEN
+        EXCEPTION TALVO_REFUS;
       LIEU = IIF(TIROIR IS NULL, ';hors_z=1', ';par=' || COALESCE(P_ID_POSTE, ''));
       EXECUTE PROCEDURE TALVO_LIEN('SUPPRESSION', COALESCE(:TIROIR, :P_ID_POSTE), :P_CLE_USER, NULL, :MONTANT,
         'genre=' || P_GENRE || ';cle=' || P_CLE || ';date=' || COALESCE(CAST(JOUR AS VARCHAR(10)), '')
